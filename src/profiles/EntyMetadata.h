@@ -1,0 +1,3 @@
+#pragma once
+// Marks that a profile declares metadata; the metadata page is shown for it.
+class TMetadata {};

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One video codec entry of a profile. A list is empty (std::nullopt) when the
+// codec file has no element for that setting. Pairs: *Items are the texts
+// shown, *ItemData the values behind them at the same index.
+class TVideoCodc {
+ public:
+  std::optional<QStringList> SizeItems, SizeItemData;
+  std::optional<QStringList> BitrateItems;   // lowest first
+  std::optional<QStringList> FrameRateItems, FrameRateItemData;
+  std::optional<QStringList> ZoomItems, ZoomItemData;
+  std::optional<QStringList> AspectItems, AspectItemData;
+  std::optional<QStringList> LevelItems;
+  QString Name;            // "NTSC" and "PAL" mean something to the option builder
+  QString Codec;           // encoder name, e.g. "libx264"
+  QString Size;            // WxH or "ignore_me"
+  QString SizeDefault;
+  QString Bitrate;
+  QString BitrateDefault;
+  QString FrameRate;
+  QString FrameRateDefault;
+  QString Zoom;
+  QString Aspect;
+  QString Level;
+  bool SameQuality = false;
+  bool Pass = false;
+
+  void SetSizeItems(const QString &items, const QString &itemData);
+  void SetFrameRateItems(const QString &items, const QString &itemData);
+  void SetZoomItems(const QString &items, const QString &itemData);
+  void SetAspectItems(const QString &items, const QString &itemData);
+  void SetBitrateItems(const QString &items);
+  void SetLevelItems(const QString &items);
+};

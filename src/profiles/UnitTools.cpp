@@ -1,0 +1,97 @@
+#include "UnitTools.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStandardPaths>
+
+TPFTools *PFTools = nullptr;
+
+QString TPFTools::FormatTime(int64_t t) {
+  const int64_t hours = t / 1000000 / 60 / 60;
+  const int64_t minutes = (t / 1000000 / 60) % 60;
+  const int64_t seconds = (t / 1000000) % 60;
+  const int64_t millis = ((t % 1000000) * 1000) / 1000000;
+  return QString::asprintf("%.2lld:%.2lld:%.2lld.%.3lld", (long long)hours, (long long)minutes,
+                           (long long)seconds, (long long)millis);
+}
+
+QString TPFTools::ExtractBetween(const QString &text, const QString &start, const QString &end) {
+  const int markerAt = text.indexOf(start);            // -1 when missing
+  const int from = qMax(markerAt + 1 + int(start.size()) - 1, 0);
+  if (from > text.size()) return {};
+  const int length = text.mid(from).indexOf(end);
+  if (length <= 0 || end.isEmpty()) return {};
+  return text.mid(from, length);
+}
+
+namespace {
+QString RandomLetters(int count) {
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  QString s;
+  s.reserve(count);
+  for (int i = 0; i < count; ++i) s += letters[int(QRandomGenerator::global()->bounded(52))];
+  return s;
+}
+
+void CollectFiles(const QString &folder, const QString &upperFilter, QSet<QString> &searching, QStringList &out) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty() || searching.contains(canonical)) return;
+  searching.insert(canonical);
+  QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Unsorted);
+  for (const QString &name : names) {
+    const QString path = folder + name;
+    if (QFileInfo(path).isDir()) {
+      CollectFiles(path + QLatin1Char('/'), upperFilter, searching, out);
+      continue;
+    }
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) continue;
+    if (upperFilter.contains(name.mid(dot).toUpper())) out << path;
+  }
+  searching.remove(canonical);
+}
+}  // namespace
+
+QString TPFTools::RandomName() { return RandomLetters(16); }
+QString TPFTools::RandomSuffix() { return RandomLetters(4); }
+
+QString TPFTools::FormatSize(int64_t n) {
+  constexpr int64_t KB = 1024, MB = KB * 1024, GB = MB * 1024, TB = GB * 1024;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  auto fmt = [&](int64_t unit, const char *suffix) {
+    return locale.toString(double(n) / double(unit), 'f', 2) + QLatin1String(suffix);
+  };
+  if (n > TB) return fmt(TB, "TB");
+  if (n >= GB) return fmt(GB, "GB");
+  if (n >= MB) return fmt(MB, "MB");
+  if (n >= KB) return fmt(KB, "KB");
+  return {};
+}
+
+bool TPFTools::BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder) {
+  folder.clear();
+  QString start = root.trimmed();
+  if (start.isEmpty() || !QFileInfo(start).isDir())
+    start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QString chosen = QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return false;
+  folder = QDir::toNativeSeparators(chosen);
+  return true;
+}
+
+QStringList TPFTools::FindFiles(const QString &folder, const QString &filter) {
+  QString f = folder.trimmed();
+  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  QStringList out;
+  if (!QFileInfo(f).isDir()) return out;
+  QSet<QString> searching;
+  CollectFiles(f, filter.toUpper(), searching, out);
+  return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "FFOptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+// Small stateless helpers shared by the windows. One instance exists
+// (PFTools) as the rest of the program expects; the operations are static.
+class TPFTools {
+ public:
+  // "%.2d:%.2d:%.2d.%.3d" of hours (not wrapped at 24), minutes, seconds, ms.
+  static QString FormatTime(int64_t microseconds);
+  // The text between the first start marker and the next end marker; empty
+  // when the end marker does not follow. A missing start marker is treated as
+  // if it stood at position 0 (the text from index length(start) - 1 on).
+  static QString ExtractBetween(const QString &text, const QString &start, const QString &end);
+  static QString RandomName();    // 16 letters A-Z a-z
+  static QString RandomSuffix();  // 4 letters
+  // Units of 1024 with two decimals: "1.50KB", "11.89MB"; empty below 1024.
+  static QString FormatSize(int64_t bytes);
+  static void ResetInputOptions(TInputOptions &options) { options = TInputOptions{}; }
+  static void ResetOutputOptions(TOutputOptions &options) { options = TOutputOptions{}; }
+  // Modal folder picker; false when cancelled. A root that is not a folder
+  // starts at the desktop.
+  static bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder);
+  // Every file under folder (depth first, hidden entries included) whose
+  // upper-cased extension with its dot occurs in the upper-cased filter.
+  // A folder link leading back into a folder being searched is not entered.
+  static QStringList FindFiles(const QString &folder, const QString &filter);
+};
+
+extern TPFTools *PFTools;

@@ -1,0 +1,143 @@
+#include "FMMain.h"
+
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TMainApp *MainApp = nullptr;
+
+const QString &TMainApp::OpenDialogFilter() {
+  static const QString filter = QStringLiteral(
+      "Video/Audio/Picture Files|*.3GP;*.ASF;*.AVI;*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;"
+      "*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;*.M2TS;*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;"
+      "*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;*.WAV;*.WMA;*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|Video Files|*.3GP;*.ASF;*.AVI;"
+      "*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;"
+      "*.M2TS;|Audio Files|*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;"
+      "*.WAV;*.WMA;|Picture Files|*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|All Files|*.*");
+  return filter;
+}
+
+QString TMainApp::ProductTitle() { return QStringLiteral("vconv 视频转换器"); }
+
+namespace {
+// The "|"-separated filter text as the name filters of a Qt file dialog.
+QStringList ToQtNameFilters(const QString &filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList both;
+    for (const QString &p : patterns) both << p.toLower() << p;
+    out << parts[i] + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out;
+}
+}  // namespace
+
+TMainApp::TMainApp(QWidget *parent) : QMainWindow(parent) {
+  MainApp = this;
+  setObjectName(QStringLiteral("MainApp"));
+  setWindowTitle(ProductTitle());
+  menuBar()->setObjectName(QStringLiteral("mmMain"));
+
+  dlgOpenMain = new QFileDialog(this);
+  dlgOpenMain->setObjectName(QStringLiteral("dlgOpenMain"));
+  dlgOpenMain->setFileMode(QFileDialog::ExistingFiles);
+  dlgOpenMain->setOption(QFileDialog::ReadOnly, false);
+  dlgOpenMain->setSizeGripEnabled(true);
+  dlgOpenMain->setNameFilters(ToQtNameFilters(OpenDialogFilter()));
+
+  BuildLayout();
+
+  PfDataAdapter = new TPfDataAdapter();
+  PFTools = new TPFTools();
+  PfDataAdapter->RegisterProfileListener(3, [this](TProfile *p) { ProfileChanged(p); });
+  PfDataAdapter->RegisterMediaListener(0, [this](TMediaInfo *m) { CurrentItemChanged(m); });
+}
+
+TMainApp::~TMainApp() {
+  if (!FClosed) FreeFramesOnClose();
+  if (MainApp == this) MainApp = nullptr;
+}
+
+void TMainApp::BuildLayout() {
+  auto *client = new QWidget(this);
+  client->setObjectName(QStringLiteral("MainClient"));
+  client->setFixedSize(980, 690);
+  setCentralWidget(client);
+
+  panelContent = new QWidget(client);
+  panelContent->setObjectName(QStringLiteral("panelContent"));
+  panelContent->setGeometry(0, 62, 980, 690 - 62);
+
+  spltrMain = new QSplitter(Qt::Horizontal, panelContent);
+  spltrMain->setObjectName(QStringLiteral("spltrMain"));
+  spltrMain->setHandleWidth(3);
+  spltrMain->setChildrenCollapsible(false);
+  auto *contentLayout = new QHBoxLayout(panelContent);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->addWidget(spltrMain);
+
+  panelLeft = new QWidget;
+  panelLeft->setObjectName(QStringLiteral("panelLeft"));
+  panelPlay = new QWidget;
+  panelPlay->setObjectName(QStringLiteral("panelPlay"));
+  panelParams = new QWidget;
+  panelParams->setObjectName(QStringLiteral("panelParams"));
+  for (QWidget *w : {panelLeft, panelPlay, panelParams}) {
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    spltrMain->addWidget(w);
+  }
+  spltrMain->setStretchFactor(0, 1);
+  spltrMain->setStretchFactor(1, 0);
+  spltrMain->setStretchFactor(2, 0);
+  panelPlay->setMinimumWidth(120);
+  panelParams->setMinimumWidth(120);
+  panelParams->hide();
+  spltrMain->setSizes({980 - 236 - 3, 236, 224});
+  spltrMain->handle(1)->setObjectName(QStringLiteral("spltr1"));
+  spltrMain->handle(2)->setObjectName(QStringLiteral("spltr2"));
+
+  adjustSize();
+  setFixedSize(sizeHint());
+  if (QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TMainApp::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (!FFramesCreated) FormShow();
+}
+
+void TMainApp::FormShow() {
+  FFramesCreated = true;
+  CreateFrames();
+}
+
+void TMainApp::closeEvent(QCloseEvent *event) {
+  if (RunUnderWay()) {
+    event->ignore();
+    QMessageBox::information(this, windowTitle(),
+                             QStringLiteral("确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试."));
+    return;
+  }
+  FreeFramesOnClose();
+  event->accept();
+}
+
+void TMainApp::ExitProgram() { QCoreApplication::exit(0); }
+
+void TMainApp::ProfileChanged(TProfile *) {}
+void TMainApp::CurrentItemChanged(TMediaInfo *) {}
