@@ -1,8 +1,12 @@
 #pragma once
+#include <QList>
 #include <QMainWindow>
 
+class QAction;
 class QFileDialog;
+class QMenu;
 class QSplitter;
+class TItmDetailFM;
 class TMediaInfo;
 class TProfile;
 
@@ -49,6 +53,73 @@ class TMainApp : public QMainWindow {
   QWidget *FAllParams = nullptr;
   bool FramesCreated() const { return FFramesCreated; }
 
+  // The commands, actlstMain in its order (FMMain_Menus.cpp). Every menu item,
+  // tool button, the control panel and the rows only trigger these; a
+  // disabled action ignores trigger(), so a disabled command does nothing
+  // however it is invoked. Enable/disable them directly (setEnabled).
+  QAction *actAddFile = nullptr;
+  QAction *actAddDic = nullptr;
+  QAction *actRmvItem = nullptr;
+  QAction *actClearAll = nullptr;
+  QAction *actItemProperty = nullptr;
+  QAction *actSelectAll = nullptr;
+  QAction *actUnSelect = nullptr;
+  QAction *actConvert = nullptr;
+  QAction *actCvtPause = nullptr;
+  QAction *actCvtStop = nullptr;
+  QAction *actSettings = nullptr;
+  QAction *actOpenDic = nullptr;
+  QAction *actClip = nullptr;
+  QAction *actChain = nullptr;
+  QAction *actEffect = nullptr;
+  QAction *actAddClone = nullptr;
+  QAction *actOverView = nullptr;
+  QAction *actPopupCvtWnd = nullptr;
+  QAction *actExit = nullptr;
+  QAction *actAboutUs = nullptr;
+  QAction *actHelpOnline = nullptr;
+  QAction *actContactUs = nullptr;
+  QList<QAction *> actlstMain;
+  QAction *FindAction(const QString &name) const;      // by object name, e.g. "actConvert"
+  void SetActionEnabled(const QString &name, bool enabled);
+  void TriggerAction(const QString &name);             // does nothing while disabled
+
+  // Pop-up menus of the tool bar's drop-down arrows.
+  QMenu *pmMainFile = nullptr;
+  QMenu *pmMainRmv = nullptr;
+
+  // The pause command's icon index: 6 (pause) or 10 (resume). It is the only
+  // record of whether the run is paused; it is not reset when a run ends.
+  int PauseIconIndex() const { return FPauseIcon; }
+
+  // Windows created on first use and kept.
+  TItmDetailFM *FItmDetail = nullptr;
+  QWidget *FFloatConvert = nullptr;   // TFloatConvertForm
+
+  // The command handlers (FMMain_Commands.cpp).
+  void actAddFileExecute();
+  void actAddDicExecute();
+  void actRmvItemExecute();
+  void actClearAllExecute();
+  void actItemPropertyExecute();
+  void actSelectAllExecute();
+  void actUnSelectExecute();
+  void actConvertExecute();
+  void actCvtPauseExecute();
+  void actCvtStopExecute();
+  void actSettingsExecute() {}
+  void actOpenDicExecute() {}
+  void actClipExecute();
+  void actChainExecute() {}
+  void actEffectExecute();
+  void actAddCloneExecute() {}
+  void actOverViewExecute() {}
+  void actPopupCvtWndExecute();
+  void actExitExecute() { ExitProgram(); }
+  void actAboutUsExecute();
+  void actHelpOnlineExecute();
+  void actContactUsExecute();
+
  protected:
   void showEvent(QShowEvent *event) override;    // FormShow on the first show
   void closeEvent(QCloseEvent *event) override;  // FormCloseQuery
@@ -58,6 +129,12 @@ class TMainApp : public QMainWindow {
   void FormShow();
   void CreateFrames();        // FMMain_Frames.cpp
   void FreeFramesOnClose();   // FMMain_Frames.cpp
+  void CreateActions();       // FMMain_Menus.cpp
+  void CreateMainMenu();      // FMMain_Menus.cpp
+  void CreatePopupMenus();    // FMMain_Menus.cpp
+  void SetPauseIcon(int index);
+  void OpenEffectsEditor(int pageIndex, bool detachPlayer);
+  int FPauseIcon = 6;
   bool FFramesCreated = false;
   bool FClosed = false;
 };
