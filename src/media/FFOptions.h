@@ -109,10 +109,41 @@ struct TTerminateInfo {
   QString ErrorText;
 };
 
+// The picture of a hook call. It is made on first use, so a handler that
+// does not touch it costs no colour conversion; used like a QImage pointer
+// (info->Picture->width(), QPainter painter(info->Picture)).
+class THookPicture {
+ public:
+  using TMaker = QImage *(*)(void *context);
+  THookPicture() = default;
+  THookPicture(TMaker maker, void *context) : FMaker(maker), FContext(context) {}
+  THookPicture(const THookPicture &) = delete;
+  THookPicture &operator=(const THookPicture &) = delete;
+  // A picture that is already there (the player hands its own).
+  THookPicture &operator=(QImage *image) {
+    FImage = image;
+    return *this;
+  }
+
+  QImage *Get() {
+    if (!FImage && FMaker) FImage = FMaker(FContext);
+    return FImage;
+  }
+  bool Made() const { return FImage != nullptr; }
+  QImage *operator->() { return Get(); }
+  QImage &operator*() { return *Get(); }
+  operator QImage *() { return Get(); }
+
+ private:
+  TMaker FMaker = nullptr;
+  void *FContext = nullptr;
+  QImage *FImage = nullptr;
+};
+
 // A picture handed to a hook; what is drawn on Picture is what gets encoded.
 struct THookInfo {
   int TaskIndex = -1;
-  QImage *Picture = nullptr;  // 24-bit (QImage::Format_RGB888)
+  THookPicture Picture;       // 24-bit (QImage::Format_RGB888), the size of the picture encoded
   int FrameNo = 0;            // 1 for the first picture of the task
   int64_t PTS = NoTime;       // microseconds
 };

@@ -1,0 +1,117 @@
+#pragma once
+// TFFEncoder: converts media files; each task reads one input and writes one
+// output, on a worker thread of its own. All tasks of a start run at once.
+//
+// Threads. Every public member function is called on the thread that owns
+// the encoder (the user-interface thread). OnProgress and OnTerminate are
+// raised on that thread, one at a time, through queued calls; the all-done
+// notification (OnTerminate with TaskIndex -1) comes after every end-of-task
+// notification of that start has been handled. OnVideoInputHook,
+// OnVideoOutputHook and OnAudioHook are raised on the worker threads, one
+// call at a time across all tasks (one lock of the encoder); set them before
+// StartTask. A hook that throws is logged ("Error occurs VideoHook event: ...")
+// and its picture is encoded unchanged.
+#include "FFOptions.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFFEncoder;
+
+// Sound handed to OnAudioHook just before it is encoded; the hook may change
+// the samples in place. Data holds one plane per channel for planar sample
+// formats, else one interleaved plane.
+struct TAudioHookInfoEnc {
+  int TaskIndex = -1;
+  int64_t PTS = NoTime;      // microseconds of output
+  uint8_t **Data = nullptr;
+  int SampleCount = 0;       // per channel
+  int Channels = 0;
+  int SampleRate = 0;        // Hz
+  int SampleFormat = -1;     // an AVSampleFormat
+};
+using PAudioHookInfoEnc = TAudioHookInfoEnc *;
+
+class TEncodeTask;
+class TEncoderRun;
+
+class TFFEncoder : public QObject {
+  Q_OBJECT
+ public:
+  explicit TFFEncoder(QObject *parent = nullptr);
+  // Stops every task and waits for the worker threads (no event loop, no notifications).
+  ~TFFEncoder() override;
+
+  // folder: the LibAV folder. False with LastErrorText on failure.
+  bool LoadLibraries(const QString &folder);
+  bool LibrariesLoaded() const;
+
+  // Opens the input of a new task; returns its index (0, 1, 2 ... in the
+  // order of adding), or -1 with LastErrorText (no task is left behind, also
+  // while the encoder is Working).
+  int AddTask(const QString &fileName, const TInputOptions &options);
+  // Gives a task its output and settings; false with LastErrorText naming
+  // the refused value (the task still exists). The file is written only
+  // once the task runs.
+  bool SetOutputFile(int taskIndex, const QString &fileName, const TOutputOptions &options);
+  // Drops a task that has not started (the last one added keeps the others' indexes).
+  void RemoveTask(int taskIndex);
+  int TaskCount() const;
+
+  // Starts up to n tasks that have an output and have not run yet, all at
+  // once, each on its own thread; returns at once. When nothing starts, the
+  // all-done notification still comes (queued), so a run always ends.
+  void StartTask(int n);
+  void Pause();    // every running task is suspended
+  void Resume();   // every suspended task goes on
+  bool Paused() const;
+  // No further task starts; every running task is told to stop (a suspended
+  // one is resumed first) and closes its output properly. With wait the call
+  // returns after the all-done notification, handling window messages and
+  // the encoder's notifications meanwhile (other handlers run inside).
+  void Stop(bool wait);
+  // Drops every task (stopping and joining running ones without
+  // notifications); numbering starts again at 0 and Working is false.
+  void ClearTasks();
+  // True from StartTask until the all-done notification of that start has been delivered.
+  bool Working() const;
+  QString LastErrorText() const;
+
+  QThread::Priority ThreadPriority() const;
+  void SetThreadPriority(QThread::Priority priority);
+  // Least time between two progress notifications of one task, milliseconds (500).
+  int ProgressInterval() const;
+  void SetProgressInterval(int ms);
+
+  std::function<void(TFFEncoder *Sender, PProgressInfo AProgressInfo)> OnProgress;
+  std::function<void(TFFEncoder *Sender, const TTerminateInfo &ATerminateInfo)> OnTerminate;
+  // Worker threads; only for tasks whose output options switch them on.
+  std::function<void(TFFEncoder *Sender, PHookInfo AHookInfo)> OnVideoInputHook;
+  std::function<void(TFFEncoder *Sender, PHookInfo AHookInfo)> OnVideoOutputHook;
+  std::function<void(TFFEncoder *Sender, PAudioHookInfoEnc AHookInfo)> OnAudioHook;
+
+ private:
+  friend class TEncodeTask;
+  // Worker side: queue notifications to the owning thread.
+  void PostProgress(quint64 runId, const TProgressInfo &info);
+  void PostTerminate(quint64 runId, const TTerminateInfo &info);
+  void DeliverTerminate(quint64 runId, const TTerminateInfo &info);
+  void PostAllDone(quint64 runId);
+  void JoinAll();
+  bool Fail(const QString &text);
+
+  std::vector<std::unique_ptr<TEncodeTask>> FTasks;
+  QString FLastError;
+  QThread::Priority FPriority = QThread::NormalPriority;
+  int FProgressInterval = 500;
+  bool FWorking = false;
+  bool FPaused = false;
+  quint64 FRunId = 0;      // changes with every start and every clear
+  int FPendingEnds = 0;    // end-of-task notifications of the run still to be handled
+};
