@@ -1,0 +1,40 @@
+#pragma once
+// Decoding helpers shared by the decoder, the encoder and the player: open
+// an input, open a stream's decoder, describe a stream, turn a picture into
+// a QImage.
+#include "FFCommon.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+
+namespace ff {
+
+// Opens and probes a file (UTF-8 path at the FFmpeg boundary). format: a
+// forced input format name or empty; options: format options (consumed;
+// what is left unused stays in it). interrupt: when set, a blocked read
+// returns once it becomes true. Null with errorText on failure.
+InputContext OpenInput(const QString &path, const QString &format, AVDictionary **options, QString &errorText,
+                       const std::atomic<bool> *interrupt = nullptr);
+
+// A decoder for the stream, with FFmpeg's own threading (thread count
+// chosen by the library). Null with errorText on failure.
+CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText);
+
+// "Video: h264, yuv420p, 1280x720, 25 fps, 1200 kb/s" and the like: the
+// codec name first, then for video the pixel format and the frame size, each
+// separated by a comma and a blank.
+QString StreamDescription(const AVStream *stream);
+
+// True when the stream is a still picture (one picture of an image format).
+bool IsStillPicture(const AVFormatContext *input, const AVStream *stream);
+
+// Converts a decoded picture to a 24-bit QImage of its own size, reusing
+// the given scaler. Null image on failure.
+QImage FrameToImage(const AVFrame *frame, Sws &scaler);
+
+// Microseconds of a timestamp in a time base; NoTime-like input (AV_NOPTS_VALUE) gives -1.
+int64_t ToMicroseconds(int64_t ts, AVRational timeBase);
+
+}  // namespace ff
