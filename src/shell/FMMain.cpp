@@ -16,16 +16,7 @@
 
 TMainApp *MainApp = nullptr;
 
-const QString &TMainApp::OpenDialogFilter() {
-  static const QString filter = QStringLiteral(
-      "Video/Audio/Picture Files|*.3GP;*.ASF;*.AVI;*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;"
-      "*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;*.M2TS;*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;"
-      "*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;*.WAV;*.WMA;*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|Video Files|*.3GP;*.ASF;*.AVI;"
-      "*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;"
-      "*.M2TS;|Audio Files|*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;"
-      "*.WAV;*.WMA;|Picture Files|*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|All Files|*.*");
-  return filter;
-}
+const QString &TMainApp::OpenDialogFilter() { return TPFTools::OpenDialogFilter(); }
 
 QString TMainApp::ProductTitle() { return QStringLiteral("vconv 视频转换器"); }
 
@@ -49,6 +40,9 @@ TMainApp::TMainApp(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainApp"));
   setWindowTitle(ProductTitle());
   menuBar()->setObjectName(QStringLiteral("mmMain"));
+  CreateActions();
+  CreatePopupMenus();
+  CreateMainMenu();
 
   dlgOpenMain = new QFileDialog(this);
   dlgOpenMain->setObjectName(QStringLiteral("dlgOpenMain"));
@@ -139,5 +133,3 @@ void TMainApp::closeEvent(QCloseEvent *event) {
 
 void TMainApp::ExitProgram() { QCoreApplication::exit(0); }
 
-void TMainApp::ProfileChanged(TProfile *) {}
-void TMainApp::CurrentItemChanged(TMediaInfo *) {}

@@ -1,23 +1,166 @@
-// The handlers of the main window's commands and its two data-hub listeners.
+// The handlers of the main window's commands and its two data-hub listeners,
+// which are the rules that enable and disable the commands.
 #include "FMMain.h"
 
-#include <QAction>
+#include "FMEffects.h"
+#include "FMItmDetail.h"
+#include "FRMCtrlPanel.h"
+#include "FRMPlayControl.h"
+#include "FRMVideoList.h"
+#include "UnitIcons.h"
+#include "UnitLinks.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
 
-void TMainApp::actAddFileExecute() {}
-void TMainApp::actAddDicExecute() {}
-void TMainApp::actRmvItemExecute() {}
-void TMainApp::actClearAllExecute() {}
-void TMainApp::actItemPropertyExecute() {}
-void TMainApp::actSelectAllExecute() {}
-void TMainApp::actUnSelectExecute() {}
-void TMainApp::actConvertExecute() {}
-void TMainApp::actCvtPauseExecute() {}
-void TMainApp::actCvtStopExecute() {}
-void TMainApp::actClipExecute() {}
-void TMainApp::actEffectExecute() {}
-void TMainApp::actPopupCvtWndExecute() {}
-void TMainApp::actAboutUsExecute() {}
-void TMainApp::actHelpOnlineExecute() {}
-void TMainApp::actContactUsExecute() {}
-void TMainApp::SetPauseIcon(int index) { FPauseIcon = index; }
-void TMainApp::OpenEffectsEditor(int, bool) {}
+#include <QAction>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#if __has_include("FMFloatConvert.h")
+#include "FMFloatConvert.h"
+#define VCONV_HAS_CHOOSER 1
+#endif
+
+namespace {
+constexpr int kPauseIcon = 6;
+constexpr int kResumeIcon = 10;
+}  // namespace
+
+static TVideoListFrm *List() { return MainApp ? qobject_cast<TVideoListFrm *>(MainApp->FVideoList) : nullptr; }
+
+void TMainApp::actAddFileExecute() {
+  if (dlgOpenMain->exec() != QDialog::Accepted) return;
+  const QStringList files = dlgOpenMain->selectedFiles();
+  if (files.isEmpty()) return;
+  actClearAll->setEnabled(true);
+  actSelectAll->setEnabled(true);
+  if (TVideoListFrm *list = List()) list->AddFiles(files);
+}
+
+void TMainApp::actAddDicExecute() {
+  QString folder;
+  if (!TPFTools::BrowseForFolder(this, QStringLiteral("Add Media Folder"), QStringLiteral(" "), folder)) return;
+  if (TVideoListFrm *list = List()) list->AddFiles(TPFTools::FindFiles(folder, OpenDialogFilter()));
+}
+
+void TMainApp::actRmvItemExecute() {
+  if (TVideoListFrm *list = List()) list->RemoveSelected();
+}
+
+void TMainApp::actClearAllExecute() {
+  if (TVideoListFrm *list = List()) list->ClearList();
+}
+
+void TMainApp::actSelectAllExecute() {
+  if (TVideoListFrm *list = List()) list->SelectAll();
+}
+
+void TMainApp::actUnSelectExecute() {
+  if (TVideoListFrm *list = List()) list->UnselectAll();
+}
+
+void TMainApp::actItemPropertyExecute() {
+  if (!FItmDetail) FItmDetail = new TItmDetailFM(this);
+  if (FItmDetail->isVisible() && FItmDetail->isActiveWindow()) return;
+  FItmDetail->SetInfo(FDetailText);
+  FItmDetail->ShowCentred();
+}
+
+void TMainApp::actConvertExecute() {
+  TVideoListFrm *list = List();
+  if (!list) return;
+  list->StartConversion();
+  actConvert->setEnabled(false);
+  // A run in which no task could be made has already ended inside
+  // StartConversion; there is nothing to pause or stop then.
+  actCvtPause->setEnabled(list->FConverting);
+  actCvtStop->setEnabled(list->FConverting);
+}
+
+void TMainApp::SetPauseIcon(int index) {
+  FPauseIcon = index;
+  actCvtPause->setIcon(UnitIcons::Main43Icon(index));
+}
+
+void TMainApp::actCvtPauseExecute() {
+  TVideoListFrm *list = List();
+  if (FPauseIcon == kPauseIcon) {
+    SetPauseIcon(kResumeIcon);
+    if (list) list->PauseRun(true);
+  } else {
+    SetPauseIcon(kPauseIcon);
+    if (list) list->PauseRun(false);
+  }
+}
+
+void TMainApp::actCvtStopExecute() {
+  const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("确定要停止所有转换中的任务吗？"),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return;
+  actConvert->setEnabled(false);
+  actCvtPause->setEnabled(false);
+  actCvtStop->setEnabled(false);
+  if (TVideoListFrm *list = List()) list->StopAll();
+}
+
+// The effects editor, on the current item; a new window for every use.
+void TMainApp::OpenEffectsEditor(int pageIndex, bool detachPlayer) {
+  TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (!item) return;
+  auto *preview = qobject_cast<TPlayControlFrm *>(FPlayControl);
+  // The preview's player must be stopped (and its threads gone) before the
+  // editor opens its own player on the same file.
+  if (detachPlayer && preview) preview->AttachPlayer(false);
+  TEffectForm::Execute(item, this, pageIndex);
+  if (detachPlayer && preview) preview->AttachPlayer(true);
+  // The editor's event loop may have run other handlers: look the item up again.
+  TMediaInfo *current = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (TVideoListFrm *list = List(); list && current)
+    list->SetEffectButton(current->DurationEft || current->CropEft || current->WaterMarkEft);
+}
+
+void TMainApp::actClipExecute() { OpenEffectsEditor(0, true); }
+void TMainApp::actEffectExecute() { OpenEffectsEditor(1, false); }
+
+void TMainApp::actPopupCvtWndExecute() {
+#ifdef VCONV_HAS_CHOOSER
+  if (!FFloatConvert) FFloatConvert = new TFloatConvertForm(this);
+#endif
+  // TODO(chooser): until TFloatConvertForm is built the command opens nothing.
+  if (!FFloatConvert) return;
+  if (FFloatConvert->isVisible() && FFloatConvert->isActiveWindow()) return;
+  QPoint topLeft(FPopupLeft, FPopupTop);
+  if (!FPopupFromItem) {
+    auto *panel = qobject_cast<TCtrlPanelFrm *>(FCtrlPanel);
+    if (panel) {
+      const QPoint box = panel->edtProfileName->mapToGlobal(QPoint(0, 0));
+      topLeft = QPoint(box.x() - 4, box.y() - FFloatConvert->height() - 4);
+    }
+  }
+#ifdef VCONV_HAS_CHOOSER
+  static_cast<TFloatConvertForm *>(FFloatConvert)->PopupAt(topLeft);
+#endif
+}
+
+void TMainApp::actAboutUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
+void TMainApp::actContactUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
+void TMainApp::actHelpOnlineExecute() { UnitLinks::OpenInShell(UnitLinks::OnlineGuide()); }
+
+// --- the enabling rules ----------------------------------------------------
+
+void TMainApp::CurrentItemChanged(TMediaInfo *item) {
+  const bool usable = item && !item->Converting;
+  for (QAction *a : {actRmvItem, actClip, actEffect, actItemProperty, actUnSelect}) a->setEnabled(usable);
+  const TVideoListFrm *list = List();
+  const bool running = list && list->FConverting;
+  actConvert->setEnabled(usable && item->Profile && !running);
+}
+
+void TMainApp::ProfileChanged(TProfile *profile) {
+  TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  const TVideoListFrm *list = List();
+  if (!item || (list && list->FConverting)) return;
+  actConvert->setEnabled(profile && item->Profile == profile);
+}

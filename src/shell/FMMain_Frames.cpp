@@ -1,6 +1,8 @@
 // FormShow's frames and their release by the close check.
 #include "FMMain.h"
 
+#include "FRMCtrlPanel.h"
+#include "FRMToolBar.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -22,14 +24,14 @@ QWidget *Placeholder(const char *name, int width, int height) {
 
 void TMainApp::CreateFrames() {
   // 1. Tool bar, on top of the window above panelContent.
-  FToolBar = Placeholder("ToolBarFrm", 980, 60);
+  FToolBar = new TToolBarFrm(this);
   FToolBar->setParent(centralWidget());
   FToolBar->setGeometry(0, 0, 980, 60);
   FToolBar->show();
   // 2. Conversion list at the top of panelLeft; 3. control panel below it.
   FVideoList = Placeholder("VideoListFrm", 0, 514);
   panelLeft->layout()->addWidget(FVideoList);
-  FCtrlPanel = Placeholder("CtrlPanelFrm", 0, 0);
+  FCtrlPanel = new TCtrlPanelFrm(this);
   panelLeft->layout()->addWidget(FCtrlPanel);
   // 4. Quick parameters at the top of panelPlay; 5. preview at its bottom.
   FQuickParams = Placeholder("QuickParamsFrm", 0, 0);

@@ -1,0 +1,183 @@
+#include "FRMCtrlPanel.h"
+
+#include "FMMain.h"
+#include "UnitIcons.h"
+#include "UnitLinks.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+const char *const kPathError = "路径不存在或发生错误!";
+
+bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+}  // namespace
+
+TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent), FOwner(owner) {
+  setObjectName(QStringLiteral("CtrlPanelFrm"));
+  setMinimumSize(DesignWidth, DesignHeight);
+  CreateControls();
+  resize(DesignWidth, DesignHeight);
+
+  // The default folder's last level only; a missing parent is reported by the
+  // folder box below.
+  if (!IsFolder(PfDataAdapter->OutputFolder)) QDir().mkdir(PfDataAdapter->OutputFolder);
+  connect(edtOutputBro, &QLineEdit::textChanged, this, [this] { edtOutputBroChange(); });
+  edtOutputBro->setText(PfDataAdapter->OutputFolder);
+
+  PfDataAdapter->RegisterProfileListener(0, [this](TProfile *p) { ProfileChanged(p); });
+  PfDataAdapter->RegisterMediaListener(2, [this](TMediaInfo *m) { CurrentItemChanged(m); });
+  // Lines logged before the panel existed (a failed library load) arrive now.
+  PfDataAdapter->SetLogSink([this](const QString &text, bool replace) { WriteLog(text, replace); });
+}
+
+TCtrlPanelFrm::~TCtrlPanelFrm() {
+  if (!PfDataAdapter) return;
+  PfDataAdapter->SetLogSink({});
+  PfDataAdapter->RegisterProfileListener(0, {});
+  PfDataAdapter->RegisterMediaListener(2, {});
+}
+
+void TCtrlPanelFrm::CreateControls() {
+  panelCPMain = new QFrame(this);
+  panelCPMain->setObjectName(QStringLiteral("panelCPMain"));
+
+  lblProfileTitle = new QLabel(QStringLiteral("选择转换方案:"), panelCPMain);
+  lblProfileTitle->setObjectName(QStringLiteral("lblProfileTitle"));
+  edtProfileName = new QLineEdit(panelCPMain);
+  edtProfileName->setObjectName(QStringLiteral("edtProfileName"));
+  edtProfileName->setReadOnly(true);
+  edtProfileName->setCursor(Qt::PointingHandCursor);
+  edtProfileName->installEventFilter(this);
+  btnOpenCvtWnd = new QToolButton(panelCPMain);
+  btnOpenCvtWnd->setObjectName(QStringLiteral("btnOpenCvtWnd"));
+  btnOpenCvtWnd->setIcon(UnitIcons::Main16Icon(0));
+  btnOpenCvtWnd->setToolTip(QStringLiteral("选择转换方案"));
+  connect(btnOpenCvtWnd, &QToolButton::clicked, this, [this] { btnOpenCvtWndClick(); });
+
+  lblOutputTitle = new QLabel(QStringLiteral("输出文件目录:"), panelCPMain);
+  lblOutputTitle->setObjectName(QStringLiteral("lblOutputTitle"));
+  edtOutputBro = new QLineEdit(panelCPMain);
+  edtOutputBro->setObjectName(QStringLiteral("edtOutputBro"));
+  edtOutputBro->setMaxLength(255);
+  btnOutputBrowse = new QToolButton(panelCPMain);
+  btnOutputBrowse->setObjectName(QStringLiteral("btnOutputBrowse"));
+  btnOutputBrowse->setText(QStringLiteral("..."));
+  connect(btnOutputBrowse, &QToolButton::clicked, this, [this] { btnOutputBrowseClick(); });
+  btnOutputOpen = new QPushButton(UnitIcons::Main16Icon(1), QStringLiteral("打开"), panelCPMain);
+  btnOutputOpen->setObjectName(QStringLiteral("btnOutputOpen"));
+  btnOutputOpen->setToolTip(QStringLiteral("打开输出文件目录"));
+  connect(btnOutputOpen, &QPushButton::clicked, this, [this] { btnOutputOpenClick(); });
+
+  mmoLog = new QPlainTextEdit(panelCPMain);
+  mmoLog->setObjectName(QStringLiteral("mmoLog"));
+  mmoLog->setReadOnly(true);
+  mmoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mmoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mmoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mmoLog->document()->setDocumentMargin(2);
+  mmoLog->setPlainText(QStringLiteral("系统操作日志"));
+  btnPopupLogFile = new QToolButton(panelCPMain);
+  btnPopupLogFile->setObjectName(QStringLiteral("btnPopupLogFile"));
+  btnPopupLogFile->setIcon(UnitIcons::Main16Icon(3));
+  btnPopupLogFile->setToolTip(QStringLiteral("点击查看日志详情"));
+  btnPopupLogFile->hide();
+}
+
+// Design places at width 486; the right-hand controls follow the right edge,
+// the boxes stretch.
+void TCtrlPanelFrm::PlaceControls() {
+  panelCPMain->setGeometry(0, 4, width(), height() - 4);
+  const int grow = panelCPMain->width() - DesignWidth;
+  lblProfileTitle->setGeometry(12, 14, 84, 18);
+  edtProfileName->setGeometry(96, 13, 348 + grow - 4, 21);
+  btnOpenCvtWnd->setGeometry(446 + grow, 12, 25, 22);
+  lblOutputTitle->setGeometry(12, 45, 84, 18);
+  edtOutputBro->setGeometry(96, 44, 297 + grow - 24, 22);
+  btnOutputBrowse->setGeometry(96 + 297 + grow - 23, 44, 22, 22);
+  btnOutputOpen->setGeometry(398 + grow, 43, 74, 24);
+  mmoLog->setGeometry(12, 74, 461 + grow, 24);
+  btnPopupLogFile->setGeometry(446 + grow, 74, 25, 24);
+}
+
+void TCtrlPanelFrm::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  PlaceControls();
+}
+
+bool TCtrlPanelFrm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == edtProfileName && event->type() == QEvent::MouseButtonPress) {
+    edtProfileNameMouseDown();
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void TCtrlPanelFrm::ProfileChanged(TProfile *profile) {
+  edtProfileName->setText(profile ? profile->FullName : QString());
+}
+
+void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo *item) {
+  if (!item) edtProfileName->clear();
+  else if (item->Profile) edtProfileName->setText(item->Profile->FullName);
+  else edtProfileName->setText(QStringLiteral("请为媒体文件选择转换方案"));
+}
+
+void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
+  if (replace) mmoLog->setPlainText(text);
+  else mmoLog->appendPlainText(text);
+  // One line high: keep the newest line in view.
+  mmoLog->moveCursor(QTextCursor::End);
+  mmoLog->verticalScrollBar()->setValue(mmoLog->verticalScrollBar()->maximum());
+}
+
+void TCtrlPanelFrm::edtProfileNameMouseDown() { OpenProfileChooser(); }
+void TCtrlPanelFrm::btnOpenCvtWndClick() { OpenProfileChooser(); }
+
+void TCtrlPanelFrm::OpenProfileChooser() {
+  if (!FOwner) return;
+  FOwner->FPopupFromItem = false;
+  FOwner->actPopupCvtWnd->trigger();
+}
+
+void TCtrlPanelFrm::btnOutputOpenClick() {
+  const QString folder = edtOutputBro->text();
+  if (IsFolder(folder)) UnitLinks::OpenFolderInShell(folder);
+  else ShowPathError();
+}
+
+void TCtrlPanelFrm::btnOutputBrowseClick() {
+  QString folder;
+  if (TPFTools::BrowseForFolder(window(), QStringLiteral("选择输出文件目录"), QStringLiteral("/"), folder))
+    edtOutputBro->setText(folder);
+}
+
+void TCtrlPanelFrm::edtOutputBroChange() {
+  if (FRestoringFolder) return;
+  const QString text = edtOutputBro->text();
+  if (IsFolder(text)) {
+    PfDataAdapter->SetOutputFolder(text);
+    return;
+  }
+  ShowPathError();
+  // Putting the hub's folder back is no new change, even when that folder is
+  // itself missing (the default folder could not be created at start).
+  FRestoringFolder = true;
+  edtOutputBro->setText(PfDataAdapter->OutputFolder);
+  FRestoringFolder = false;
+}
+
+void TCtrlPanelFrm::ShowPathError() {
+  QMessageBox::information(window(), window()->windowTitle(), QString::fromUtf8(kPathError));
+}
