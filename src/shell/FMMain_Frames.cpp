@@ -3,6 +3,7 @@
 
 #include "FRMCtrlPanel.h"
 #include "FRMToolBar.h"
+#include "FRMVideoList.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -29,7 +30,8 @@ void TMainApp::CreateFrames() {
   FToolBar->setGeometry(0, 0, 980, 60);
   FToolBar->show();
   // 2. Conversion list at the top of panelLeft; 3. control panel below it.
-  FVideoList = Placeholder("VideoListFrm", 0, 514);
+  FVideoList = new TVideoListFrm;
+  FVideoList->setFixedHeight(514);
   panelLeft->layout()->addWidget(FVideoList);
   FCtrlPanel = new TCtrlPanelFrm(this);
   panelLeft->layout()->addWidget(FCtrlPanel);
@@ -43,7 +45,10 @@ void TMainApp::CreateFrames() {
   panelParams->layout()->addWidget(FAllParams);
 }
 
-bool TMainApp::RunUnderWay() const { return false; }
+bool TMainApp::RunUnderWay() const {
+  auto *list = qobject_cast<TVideoListFrm *>(FVideoList);
+  return list && list->FConverting;
+}
 
 void TMainApp::FreeFramesOnClose() {
   if (FClosed) return;

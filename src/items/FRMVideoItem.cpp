@@ -1,0 +1,307 @@
+#include "FRMVideoItem.h"
+
+#include "EntyProfile.h"
+#include "FFDecoder.h"
+#include "UnitIcons.h"
+#include "UnitMediaProbe.h"
+#include "UnitOptionBuilder.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitSizeEstimate.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+void AddLog(const QString &line) {
+  if (PfDataAdapter) PfDataAdapter->AddLog(line);
+}
+
+QLabel *NewLabel(QWidget *parent, const char *name, const QString &text) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QToolButton *NewSmallButton(QWidget *parent, const char *name, int icon, const QString &hint) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoRaise(true);
+  button->setIcon(UnitIcons::Main16Icon(icon));
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+}  // namespace
+
+TVidoeItemFrm::TVidoeItemFrm(QWidget *parent) : QFrame(parent), FItem(std::make_unique<TMediaInfo>()) {
+  setMinimumHeight(DesignHeight);
+  setFixedHeight(DesignHeight);
+  resize(DesignWidth, DesignHeight);
+  CreateControls();
+  MarkSelected(false);
+  PlaceControls();
+}
+
+TVidoeItemFrm::~TVidoeItemFrm() = default;
+
+void TVidoeItemFrm::CreateControls() {
+  spnlVideoItem = new QFrame(this);
+  spnlVideoItem->setObjectName(QStringLiteral("spnlVideoItem"));
+  spnlVideoItem->setFrameShape(QFrame::Box);
+  spnlVideoItem->setLineWidth(1);
+  spnlVideoItem->setAutoFillBackground(true);
+  QWidget *p = spnlVideoItem;
+
+  btnPopupEffect = NewSmallButton(p, "btnPopupEffect", 7, QStringLiteral("编辑特效"));
+  spnlImgBorder = new QFrame(p);
+  spnlImgBorder->setObjectName(QStringLiteral("spnlImgBorder"));
+  spnlImgBorder->setFrameShape(QFrame::Box);
+  imgSlit = NewLabel(spnlImgBorder, "imgSlit", QString());
+  imgSlit->setToolTip(QStringLiteral("点击查看媒体信息"));
+  imgSlit->setCursor(Qt::PointingHandCursor);
+
+  lblSourceName = NewLabel(p, "lblSourceName", QStringLiteral("未知"));
+  lblSourceName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  sprgrsbrCvt = new QProgressBar(p);
+  sprgrsbrCvt->setObjectName(QStringLiteral("sprgrsbrCvt"));
+  sprgrsbrCvt->setRange(0, 100);
+  sprgrsbrCvt->setValue(0);
+  sprgrsbrCvt->setFormat(QStringLiteral("%v%"));
+  sprgrsbrCvt->hide();
+  lblExt = NewLabel(p, "lblExt", QStringLiteral("未知"));
+  lblLength = NewLabel(p, "lblLength", QStringLiteral("[未知]"));
+
+  imgProfile = NewLabel(p, "imgProfile", QString());
+  imgProfile->setCursor(Qt::PointingHandCursor);
+  imgProfile->setToolTip(QStringLiteral("选择转换方案"));
+  imgProfile->setScaledContents(true);
+  const QString picture = PfDataAdapter ? PfDataAdapter->ResourceFile(QStringLiteral("mp4.png")) : QString();
+  QPixmap profilePicture(picture);
+  if (!profilePicture.isNull()) imgProfile->setPixmap(profilePicture);
+  lblProfileName = NewLabel(p, "lblProfileName", QStringLiteral("请选择转换方案"));
+  lblProfileName->setWordWrap(true);
+  lblSize_C = NewLabel(p, "lblSize_C", QStringLiteral("未知"));
+  lblStatu = NewLabel(p, "lblStatu", QStringLiteral("未转换"));
+
+  btnUp = NewSmallButton(p, "btnUp", 8, QStringLiteral("上移"));
+  btnDown = NewSmallButton(p, "btnDown", 9, QStringLiteral("下移"));
+  btnDel = NewSmallButton(p, "btnDel", 10, QStringLiteral("移除"));
+  for (QToolButton *b : {btnUp, btnDown, btnDel}) b->hide();
+
+  connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::DeleteClicked);
+  connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::MoveUpClicked);
+  connect(btnDown, &QToolButton::clicked, this, &TVidoeItemFrm::MoveDownClicked);
+  connect(btnPopupEffect, &QToolButton::clicked, this, &TVidoeItemFrm::EffectClicked);
+
+  // A press on a label, a picture or the panel reaches the row's own
+  // mousePressEvent (they ignore presses); the effect button takes its
+  // press, so it is watched; the two pictures act on their click.
+  for (QWidget *w : std::initializer_list<QWidget *>{btnPopupEffect, imgSlit, imgProfile}) w->installEventFilter(this);
+}
+
+// Fixed columns on the left; the right-hand block follows the right edge.
+void TVidoeItemFrm::PlaceControls() {
+  const int w = width(), h = height();
+  spnlVideoItem->setGeometry(0, 0, w, h);
+  btnPopupEffect->setGeometry(6, 17, 18, 18);
+  spnlImgBorder->setGeometry(30, 4, 64, 43);
+  imgSlit->setGeometry(1, 1, 62, 41);
+  lblSourceName->setGeometry(104, 6, qMax(60, w - 104 - 568), 20);
+  sprgrsbrCvt->setGeometry(104, 28, qMax(60, w - 104 - 568), 16);
+  const int right = w;
+  lblExt->setGeometry(right - 566, 16, 56, 20);
+  lblLength->setGeometry(right - 506, 16, 78, 20);
+  imgProfile->setGeometry(right - 424, 5, 42, 42);
+  lblProfileName->setGeometry(right - 378, 4, 116, 44);
+  lblSize_C->setGeometry(right - 258, 16, 66, 20);
+  lblStatu->setGeometry(right - 188, 16, 100, 20);
+  btnUp->setGeometry(right - 62, 2, 18, 18);
+  btnDown->setGeometry(right - 42, 2, 18, 18);
+  btnDel->setGeometry(right - 22, 2, 18, 18);
+}
+
+void TVidoeItemFrm::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  PlaceControls();
+}
+
+void TVidoeItemFrm::Probe(TFFDecoder *decoder) {
+  FDecoder = decoder;
+  if (!decoder) return;
+  const TProbeResult result = ProbeMedia(*decoder, *FItem, FThumbnail);
+  FSourceFileName = result.SourceFileName;
+  FDuration = result.Duration;
+  lblSourceName->setText(FItem->FileName);
+  lblSourceName->setToolTip(FItem->FileName);
+  const int dot = FItem->FileName.lastIndexOf(QLatin1Char('.'));
+  lblExt->setText(dot >= 0 ? FItem->FileName.mid(dot + 1) : QString());
+  lblLength->setText(FItem->LengthText);
+  for (const QString &line : result.Log) AddLog(line);
+  if (result.HasThumbnail) ShowThumbnail();
+}
+
+void TVidoeItemFrm::ShowThumbnail() {
+  QPixmap canvas(imgSlit->size());
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  FitPicture(painter, canvas.rect(), FThumbnail);
+  painter.end();
+  imgSlit->setPixmap(canvas);
+  // The row shows the fitted copy; the full-size picture is not needed again.
+  FThumbnail = FThumbnail.scaled(imgSlit->size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void TVidoeItemFrm::MarkSelected(bool on) {
+  FSelected = on;
+  // Two clearly different looks for a selected and an unselected row.
+  spnlVideoItem->setProperty("selected", on);
+  QPalette pal = spnlVideoItem->palette();
+  pal.setColor(QPalette::Window, on ? QColor(0xC7, 0xDD, 0xF6) : QColor(0xF4, 0xF4, 0xF4));
+  spnlVideoItem->setPalette(pal);
+  spnlVideoItem->update();
+}
+
+void TVidoeItemFrm::AssignProfile(TProfile *profile) {
+  if (!profile) return;
+  TMediaInfo &item = *FItem;
+  item.Profile = profile;
+  for (const auto &entry : profile->VideoCodecs) {
+    if (entry->Name != profile->VCodecDefault) continue;
+    item.VCodec = entry->Codec;
+    item.VSize = entry->Size;
+    item.VBitrate = entry->Bitrate;
+    item.VAspect.clear();
+    item.VFrameRate = entry->FrameRate;
+    item.VZoom = entry->Zoom;
+    item.VideoCodc = entry.get();
+    break;
+  }
+  for (const auto &entry : profile->AudioCodecs) {
+    if (entry->Name != profile->ACodecDefault) continue;
+    item.ACodec = entry->Codec;
+    item.ABitrate = entry->Bitrate;
+    item.ASampleRate = entry->SampleRate;
+    item.AChannels = entry->Channels;
+    item.AVolume = 100;
+    item.AudioCodc = entry.get();
+    break;
+  }
+  item.OutExt = profile->ExtName;
+  item.Metadata = profile->Metadata.get();
+  imgProfile->setToolTip(profile->FullName + QStringLiteral("\r\n") + profile->Desc);
+  lblProfileName->setText(profile->FullName);
+  RefreshSize();
+}
+
+void TVidoeItemFrm::SetStatus(int code, int percent) {
+  switch (code) {
+    case stFinished:
+      lblStatu->setText(QStringLiteral("转换完成"));
+      sprgrsbrCvt->hide();
+      imgProfile->setEnabled(true);
+      FItem->Converting = false;
+      break;
+    case stConverting:
+      lblStatu->setText(QStringLiteral("转换中..."));
+      sprgrsbrCvt->setValue(qBound(0, percent, 100));
+      sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
+      sprgrsbrCvt->show();
+      btnDel->hide();
+      imgProfile->setEnabled(false);
+      FItem->Converting = true;
+      break;
+    case stPaused:
+      lblStatu->setText(QStringLiteral("暂停中"));
+      break;
+    case stResumed:
+      lblStatu->setText(QStringLiteral("转换中..."));
+      break;
+    case stStopped:
+      lblStatu->setText(QStringLiteral("已终止"));
+      sprgrsbrCvt->setValue(0);
+      sprgrsbrCvt->hide();
+      imgProfile->setEnabled(true);
+      FItem->Converting = false;
+      FItem->StopRequested = false;
+      break;
+    case stStopping:
+      lblStatu->setText(QStringLiteral("正在终止..."));
+      sprgrsbrCvt->setValue(0);
+      sprgrsbrCvt->hide();
+      break;
+    default:
+      QMessageBox::warning(this, QString(), QStringLiteral("发生错误!"));
+      return;
+  }
+  FStatus = code;
+}
+
+void TVidoeItemFrm::RefreshSize() {
+  // Throws on a video bitrate that is not a number (the label keeps its text).
+  const QString text = EstimateSizeText(*FItem, FDuration);
+  lblSize_C->setText(text);
+}
+
+TOutputOptions TVidoeItemFrm::BuildOutputOptions() {
+  QStringList log;
+  TOutputBuildContext context;
+  context.OutputFolder = PfDataAdapter ? PfDataAdapter->OutputFolder : QString();
+  context.Log = &log;
+  TOutputOptions options = ::BuildOutputOptions(*FItem, context);
+  for (const QString &line : log) AddLog(line);
+  return options;
+}
+
+TInputOptions TVidoeItemFrm::BuildInputOptions() {
+  // The decoder detects the format itself, so no format is forced.
+  return ::BuildInputOptions(*FItem, FSourceFileName, QString());
+}
+
+void TVidoeItemFrm::SetEffectIcon(bool hasEffects) {
+  btnPopupEffect->setIcon(UnitIcons::Main16Icon(hasEffects ? 6 : 7));
+  btnPopupEffect->setToolTip(hasEffects ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+}
+
+bool TVidoeItemFrm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == btnPopupEffect) {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    emit RowClicked(mouse->modifiers());
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *widget = static_cast<QWidget *>(watched);
+    const bool inside = widget->rect().contains(mouse->position().toPoint());
+    if (inside && mouse->button() == Qt::LeftButton) {
+      if (watched == imgProfile && imgProfile->isEnabled()) {
+        const QPoint topLeft = imgProfile->mapToGlobal(QPoint(0, 0));
+        emit ProfileButtonClicked(QPoint(topLeft.x() + imgProfile->width(), topLeft.y() - 18));
+      } else if (watched == imgSlit) {
+        emit InfoClicked();
+      }
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void TVidoeItemFrm::mousePressEvent(QMouseEvent *event) {
+  emit RowClicked(event->modifiers());
+  QFrame::mousePressEvent(event);
+}
+
+void TVidoeItemFrm::enterEvent(QEnterEvent *event) {
+  QFrame::enterEvent(event);
+  btnUp->show();
+  btnDown->show();
+  btnDel->setVisible(!sprgrsbrCvt->isVisible());   // no removal during conversion
+}
+
+void TVidoeItemFrm::leaveEvent(QEvent *event) {
+  QFrame::leaveEvent(event);
+  for (QToolButton *b : {btnUp, btnDown, btnDel}) b->hide();
+}

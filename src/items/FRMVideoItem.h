@@ -1,0 +1,112 @@
+#pragma once
+// One row of the conversion list: one media file. The row fills its own
+// TMediaInfo from the decoder that opened the file (the probe), shows what it
+// found and the state of its conversion, and forwards the user's clicks to
+// the list frame through signals (it never reaches the main window itself).
+#include "EntyMediaInfo.h"
+#include "FFOptions.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class TFFDecoder;
+class TProfile;
+
+// Item state codes shown by a row and set by the conversion run.
+enum TItemState : int {
+  stFinished = 0,
+  stConverting = 1,
+  stPaused = 2,
+  stResumed = 3,
+  stStopped = 4,
+  stStopping = 5,
+};
+
+class TVidoeItemFrm : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int DesignWidth = 730;
+  static constexpr int DesignHeight = 52;
+
+  explicit TVidoeItemFrm(QWidget *parent = nullptr);
+  ~TVidoeItemFrm() override;
+
+  // Fills the row and its item from a decoder whose OpenFile succeeded. The
+  // decoder stays owned by the caller; the row remembers what it needs of it
+  // (source file name, duration), so the caller may close it afterwards.
+  void Probe(TFFDecoder *decoder);
+  void MarkSelected(bool on);
+  bool Selected() const { return FSelected; }
+  void AssignProfile(TProfile *profile);
+  // Shows a state code; percent is used by stConverting only. Any other code
+  // shows "发生错误!" and changes nothing.
+  void SetStatus(int code, int percent);
+  void RefreshSize();
+  TOutputOptions BuildOutputOptions();
+  TInputOptions BuildInputOptions();
+  // The effect button's look: icon 6 "查看特效" with effects, else 7 "编辑特效".
+  void SetEffectIcon(bool hasEffects);
+
+  TMediaInfo *Item() const { return FItem.get(); }
+  QString ItemName() const { return FItem->ItemName; }
+  TFFDecoder *Decoder() const { return FDecoder; }
+  QString SourceFileName() const { return FSourceFileName; }
+  int64_t SourceDuration() const { return FDuration; }   // microseconds, -1 none
+  const QImage &Thumbnail() const { return FThumbnail; }
+  int StatusCode() const { return FStatus; }             // -1 before the first SetStatus
+
+  // Controls (names as the rest of the program knows them).
+  QFrame *spnlVideoItem = nullptr;
+  QToolButton *btnPopupEffect = nullptr;
+  QFrame *spnlImgBorder = nullptr;
+  QLabel *imgSlit = nullptr;
+  QLabel *lblSourceName = nullptr;
+  QProgressBar *sprgrsbrCvt = nullptr;
+  QLabel *lblExt = nullptr;
+  QLabel *lblLength = nullptr;
+  QLabel *imgProfile = nullptr;
+  QLabel *lblProfileName = nullptr;
+  QLabel *lblSize_C = nullptr;
+  QLabel *lblStatu = nullptr;
+  QToolButton *btnUp = nullptr;
+  QToolButton *btnDown = nullptr;
+  QToolButton *btnDel = nullptr;
+
+ signals:
+  // A mouse press (any button) on the row or one of its pictures, labels or
+  // the effect button; the list answers with MarkSelected.
+  void RowClicked(Qt::KeyboardModifiers modifiers);
+  void DeleteClicked();
+  void MoveUpClicked();
+  void MoveDownClicked();
+  // The profile picture: globalPos is where the chooser goes (right edge of
+  // the picture, 18 pixels above its top, screen coordinates).
+  void ProfileButtonClicked(QPoint globalPos);
+  void InfoClicked();     // the thumbnail: show the media information
+  void EffectClicked();   // the effect button: open the effects editor
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void enterEvent(QEnterEvent *event) override;
+  void leaveEvent(QEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void CreateControls();
+  void PlaceControls();
+  void ShowThumbnail();
+
+  std::unique_ptr<TMediaInfo> FItem;
+  TFFDecoder *FDecoder = nullptr;
+  QImage FThumbnail;
+  QString FSourceFileName;
+  int64_t FDuration = -1;
+  bool FSelected = false;
+  int FStatus = -1;
+};

@@ -1,0 +1,81 @@
+#include "UnitMediaProbe.h"
+
+#include "EntyMediaInfo.h"
+#include "FFDecoder.h"
+#include "UnitCommaText.h"
+#include "UnitTools.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QString NamePart(const QString &path) {
+  // Both separators: paths may come from either convention.
+  const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return path.mid(slash + 1);
+}
+}  // namespace
+
+QString SourceSizeFromInfo(const QString &infoText) {
+  const QString video = TPFTools::ExtractBetween(infoText, QStringLiteral(": Video: "), CRLF);
+  const QStringList items = ParseCommaText(video);
+  return items.size() > 2 ? items.at(2) : QString();
+}
+
+TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail) {
+  TProbeResult result;
+  item.InfoText = decoder.FileInfoText();
+  result.SourceFileName = decoder.SourceFileName();
+  item.FilePath = result.SourceFileName;
+  item.FileName = NamePart(item.FilePath);
+
+  result.Duration = decoder.ReadFileInfo().Duration;
+  item.LengthText = TPFTools::FormatTime(qMax<int64_t>(result.Duration, 0)).left(8);
+
+  item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
+  item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
+
+  if (decoder.VideoStreamCount() <= 0) return result;
+  item.SourceSize = SourceSizeFromInfo(item.InfoText);
+  if (!decoder.DecodeNextPicture(-1)) {
+    result.Log << QStringLiteral("***解码出现错误: ") + decoder.LastErrorText();
+    return result;
+  }
+  if (!decoder.CopyPictureTo(thumbnail)) {
+    result.Log << QStringLiteral("***添加到位图失败, 错误: ") + decoder.LastErrorText();
+    thumbnail = QImage();
+    return result;
+  }
+  result.HasThumbnail = true;
+  return result;
+}
+
+QRect FitPictureRect(const QRect &dest, int pictureWidth, int pictureHeight) {
+  if (int64_t(pictureWidth) * pictureHeight == 0 || dest.width() <= 0 || dest.height() <= 0) return {};
+  const double ex = double(pictureWidth) / dest.width();
+  const double ey = double(pictureHeight) / dest.height();
+  // std::nearbyint rounds halves to the even neighbour (default rounding mode).
+  QRect target = dest;
+  if (ex >= ey) {
+    const int g = int(std::nearbyint((dest.height() - pictureHeight / ex) / 2));
+    target.setTop(dest.top() + g);
+    target.setBottom(dest.bottom() - g);
+  } else {
+    const int g = int(std::nearbyint((dest.width() - pictureWidth / ey) / 2));
+    target.setLeft(dest.left() + g);
+    target.setRight(dest.right() - g);
+  }
+  return target;
+}
+
+void FitPicture(QPainter &canvas, const QRect &dest, const QImage &bitmap) {
+  const QRect d = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect() : dest;
+  const QRect target = FitPictureRect(d, bitmap.width(), bitmap.height());
+  if (target.isEmpty()) return;
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  canvas.drawImage(target, bitmap);
+}

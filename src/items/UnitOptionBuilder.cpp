@@ -1,0 +1,145 @@
+#include "UnitOptionBuilder.h"
+
+#include "EntyMediaInfo.h"
+#include "UnitTools.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+const QString IgnoreMe = QStringLiteral("ignore_me");
+
+int IntOr(const QString &text, int fallback) {
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  return ok ? value : fallback;
+}
+
+void SetAudioNumbers(const TMediaInfo &item, TOutputOptions &o) {
+  o.AudioChannels = IntOr(item.AChannels, 2);
+  o.AudioSampleRate = IntOr(item.ASampleRate, 22050);
+  o.AudioVolume = item.AVolume * 256 / 100;
+}
+
+void SetVideoTexts(const TMediaInfo &item, TOutputOptions &o) {
+  o.VideoFrameSize = item.VSize == IgnoreMe ? item.SourceSize : item.VSize;
+  if (item.VAspect != IgnoreMe) o.VideoAspect = item.VAspect;
+  if (item.VFrameRate != IgnoreMe) o.VideoFrameRate = item.VFrameRate;
+}
+
+// Exactly the first case that applies.
+void ApplySpecialCase(const TMediaInfo &item, TOutputOptions &o) {
+  const QString profileName = item.Profile ? item.Profile->Name : QString();
+  if (o.VideoCodec == QLatin1String("libx264")) {
+    o.VideoPreset = QStringLiteral("libx264-default");
+    o.VideoFrameRate = QStringLiteral("30");
+  } else if (profileName == QLatin1String("DivX")) {
+    o.VideoTag = QStringLiteral("DIVX");
+  } else if (profileName == QLatin1String("MPEG-2") || profileName == QLatin1String("MPEG-1")) {
+    o.VideoFrameRate = QStringLiteral("25");
+    o.TargetNorm = 1;
+    o.TargetFallbackNorm = 1;
+  } else if (o.FileExt == QLatin1String(".rm")) {
+    o.VideoFrameRate.clear();
+    o.AudioCodec.clear();
+  }
+}
+
+void ApplyTargetAndContainer(const TMediaInfo &item, TOutputOptions &o) {
+  if (QStringLiteral(".vob.vcd.svcd.dvd.mpg").contains(o.FileExt)) {
+    if (o.FileExt == QLatin1String(".vcd")) o.Target = 1;
+    else if (o.FileExt == QLatin1String(".svcd")) o.Target = 2;
+    else if (o.FileExt == QLatin1String(".dvd")) o.Target = 3;
+    if (item.VideoCodc && item.VideoCodc->Name == QLatin1String("NTSC")) {
+      o.TargetNorm = 2;
+      o.TargetFallbackNorm = 2;
+    } else if (item.VideoCodc && item.VideoCodc->Name == QLatin1String("PAL")) {
+      o.TargetNorm = 1;
+      o.TargetFallbackNorm = 1;
+    }
+  } else if (QStringLiteral(".flv.swf").contains(o.FileExt)) {
+    o.VideoCodec.clear();
+  }
+}
+
+// A fresh suffix until the name is free: an existing file is never overwritten.
+QString OutputFileName(const TMediaInfo &item, const TOutputBuildContext &context, const QString &fileExt) {
+  QString folder = context.OutputFolder;
+  while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1) folder.chop(1);
+  const QString stem = folder + QLatin1Char('/') + item.FileName + QStringLiteral("_(new)_");
+  auto taken = context.NameTaken ? context.NameTaken
+                                 : [](const QString &name) { return QFileInfo::exists(name); };
+  QString name;
+  do {
+    name = stem + TPFTools::RandomSuffix() + fileExt;
+  } while (taken(name));
+  return name;
+}
+
+void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutputOptions &o) {
+  const TCropEft &crop = *item.CropEft;
+  int w = 0, h = 0;
+  if (!SplitFrameSize(o.VideoFrameSize, w, h)) {
+    if (context.Log)
+      *context.Log << QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, o.VideoFrameSize);
+    return;
+  }
+  // A margin of 0 is not applied (the engine applies margins > 0 only).
+  o.CropTop = CropPixels(h, crop.Top);
+  o.CropBottom = CropPixels(h, crop.Bottom);
+  o.CropLeft = CropPixels(w, crop.Left);
+  o.CropRight = CropPixels(w, crop.Right);
+}
+}  // namespace
+
+int BitrateKilo(const QString &value, int fallback) {
+  const int k = value.indexOf(QLatin1Char('K'));
+  if (k <= 0) return fallback;
+  return IntOr(value.left(k), fallback);
+}
+
+int CropPixels(int dimension, long double percent) {
+  const long double exact = static_cast<long double>(dimension) * percent / 100.0L;
+  const long long truncated = static_cast<long long>(std::trunc(exact));
+  return int(2 * (truncated / 2));
+}
+
+bool SplitFrameSize(const QString &size, int &width, int &height) {
+  const QStringList parts = size.split(QLatin1Char('x'));
+  if (parts.size() != 2) return false;
+  bool okW = false, okH = false;
+  width = parts[0].toInt(&okW, 10);
+  height = parts[1].toInt(&okH, 10);
+  return okW && okH && width > 0 && height > 0;
+}
+
+TOutputOptions BuildOutputOptions(const TMediaInfo &item, const TOutputBuildContext &context) {
+  TOutputOptions o;
+  TPFTools::ResetOutputOptions(o);
+  o.FileExt = QLatin1Char('.') + item.OutExt;
+  SetAudioNumbers(item, o);
+  SetVideoTexts(item, o);
+  o.VideoBitrate = BitrateKilo(item.VBitrate, 200) * 1000;
+  o.AudioBitrate = BitrateKilo(item.ABitrate, 64) * 1000;
+  o.VideoCodec = item.VCodec;
+  o.AudioCodec = item.ACodec;
+  ApplySpecialCase(item, o);
+  ApplyTargetAndContainer(item, o);
+  // A trim that was never applied (all zero) would ask for an empty output.
+  if (item.DurationEft && item.DurationEft->Enabled) o.RecordingTime = item.DurationEft->TimeLength;
+  o.AudioHook = false;
+  o.VideoInputHook = true;
+  o.VideoOutputHook = true;
+  o.OutputFile = OutputFileName(item, context, o.FileExt);
+  if (item.CropEft) ApplyCrop(item, context, o);
+  return o;
+}
+
+TInputOptions BuildInputOptions(const TMediaInfo &item, const QString &sourceFileName, const QString &forceFormat) {
+  TInputOptions in;
+  TPFTools::ResetInputOptions(in);
+  in.InputFile = sourceFileName;
+  in.ForceFormat = forceFormat;
+  if (item.DurationEft && item.DurationEft->Enabled) in.StartOffset = item.DurationEft->StartTime;
+  return in;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The estimated output size of an item: (video + audio kilobytes per second)
+// x seconds x 1024. Plain code over TMediaInfo, usable without widgets.
+#include <QString>
+#include <cstdint>
+
+class TMediaInfo;
+
+// Replaces a "default" VBitrate/ABitrate by the bitrate of the item's current
+// video/audio entry (stored in the item: the option builder reads it later).
+void ResolveDefaultBitrates(TMediaInfo &item);
+
+// Bytes for the item's bitrates over its length (the applied trim span, or
+// sourceDuration in microseconds, -1 for none). Resolves "default" first.
+// Throws std::invalid_argument when VBitrate is neither empty nor a number
+// before a capital "K".
+int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration);
+
+// FormatSize of EstimateOutputBytes (empty below 1024 bytes).
+QString EstimateSizeText(TMediaInfo &item, int64_t sourceDuration);

@@ -1,0 +1,503 @@
+// The list half of the conversion list frame: rows, selection, moves and
+// removal. The run lives in FRMVideoList_Run.cpp.
+#include "FRMVideoList.h"
+
+#include "FFDecoder.h"
+#include "FFEncoder.h"
+#include "FFLibraries.h"
+#include "FFLogger.h"
+#include "FMMain.h"
+#include "FRMVideoItem.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
+#include "VideoListPictures.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#if __has_include("FRMQuickParams.h")
+#include "FRMQuickParams.h"
+#define VCONV_HAVE_QUICK_PARAMS 1
+#endif
+#if __has_include("FRMAllParams.h")
+#include "FRMAllParams.h"
+#define VCONV_HAVE_ALL_PARAMS 1
+#endif
+
+namespace {
+constexpr int kSliceMs = 40;            // work per slice of a long add
+constexpr int kProgressEveryMs = 500;   // least time between two progress lines
+constexpr int kProgressFrom = 20;       // adds of fewer files log no progress
+
+void Log(const QString &line) {
+  if (PfDataAdapter) PfDataAdapter->AddLog(line);
+}
+
+void SetCurrent(TMediaInfo *item) {
+  if (PfDataAdapter) PfDataAdapter->SetCurrentMedia(item);
+}
+}  // namespace
+
+TVideoListFrm::TVideoListFrm(QWidget *parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("VideoListFrm"));
+  resize(903, 514);
+  CreateControls();
+  FAddTimer = new QTimer(this);
+  FAddTimer->setSingleShot(true);
+  connect(FAddTimer, &QTimer::timeout, this, &TVideoListFrm::AddSlice);
+  FFLogger = new TFFLogger(this);
+  FFEncoder = new TFFEncoder(this);
+  ConnectEncoder();
+  LoadMediaLibraries();
+  if (PfDataAdapter) PfDataAdapter->RegisterProfileListener(1, [this](TProfile *p) { ProfileChanged(p); });
+}
+
+TVideoListFrm::~TVideoListFrm() {
+  FAddTimer->stop();
+  FPendingAdds.clear();
+  // The encoder goes first: its worker threads may still call the hook.
+  delete FFEncoder;
+  FFEncoder = nullptr;
+  if (PfDataAdapter) {
+    PfDataAdapter->RegisterProfileListener(1, nullptr);
+    // The items go with the rows; leave no current item pointing at one.
+    for (TVidoeItemFrm *row : FRows + FDetached)
+      if (PfDataAdapter->CurrentMedia == row->Item()) PfDataAdapter->CurrentMedia = nullptr;
+  }
+  qDeleteAll(FDetached);
+  FDetached.clear();
+  qDeleteAll(FRows);
+  FRows.clear();
+}
+
+void TVideoListFrm::CreateControls() {
+  FHeaderModel = new QStandardItemModel(0, 7, this);
+  const QStringList titles{QStringLiteral(" 预览"),   QStringLiteral("文件名称"), QStringLiteral("格式"),
+                           QStringLiteral("总计时长"), QStringLiteral("转换方案"), QStringLiteral("输出大小"),
+                           QStringLiteral("状态")};
+  FHeaderModel->setHorizontalHeaderLabels(titles);
+  shdrcntrlHeader = new QHeaderView(Qt::Horizontal, this);
+  shdrcntrlHeader->setObjectName(QStringLiteral("shdrcntrlHeader"));
+  shdrcntrlHeader->setModel(FHeaderModel);
+  shdrcntrlHeader->setDefaultAlignment(Qt::AlignCenter);
+  shdrcntrlHeader->setSectionResizeMode(QHeaderView::Fixed);
+  shdrcntrlHeader->setSectionsClickable(false);
+  shdrcntrlHeader->setStretchLastSection(true);
+  const int widths[] = {108, 160, 60, 80, 166, 68, 100};
+  for (int i = 0; i < 7; ++i) shdrcntrlHeader->resizeSection(i, widths[i]);
+  shdrcntrlHeader->setEnabled(false);
+
+  scrlbxVLContent = new QScrollArea(this);
+  scrlbxVLContent->setObjectName(QStringLiteral("scrlbxVLContent"));
+  scrlbxVLContent->setWidgetResizable(true);
+  scrlbxVLContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scrlbxVLContent->horizontalScrollBar()->setSingleStep(38);
+  FContent = new QWidget;
+  FContent->setObjectName(QStringLiteral("scrlbxVLContentClient"));
+  FRowsLayout = new QVBoxLayout(FContent);
+  FRowsLayout->setContentsMargins(0, 0, 0, 0);
+  FRowsLayout->setSpacing(0);
+  FRowsLayout->setAlignment(Qt::AlignTop);
+  FRowsLayout->addStretch(1);
+  scrlbxVLContent->setWidget(FContent);
+
+  imgGuideInfo = new QLabel(FContent);
+  imgGuideInfo->setObjectName(QStringLiteral("imgGuideInfo"));
+  imgGuideInfo->setPixmap(VideoListPictures::GuideInfo());
+  imgGuideInfo->setGeometry(20, 20, 604, 198);
+  imgIdxpic = new QLabel(FContent);
+  imgIdxpic->setObjectName(QStringLiteral("imgIdxpic"));
+  imgIdxpic->setPixmap(VideoListPictures::Banner());
+  imgIdxpic->setGeometry(40, 344, 656, 139);
+}
+
+void TVideoListFrm::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  shdrcntrlHeader->setGeometry(0, 0, width(), 20);
+  scrlbxVLContent->setGeometry(0, 18, width(), qMax(0, height() - 18));
+  scrlbxVLContentResize();
+  if (imgIdxpic->isVisible()) imgIdxpic->move(40, qMax(230, scrlbxVLContent->height() - 152));
+}
+
+void TVideoListFrm::scrlbxVLContentResize() {
+  shdrcntrlHeader->resizeSection(1, scrlbxVLContent->width() <= 1000 ? 150 : 450);
+}
+
+void TVideoListFrm::LoadMediaLibraries() {
+  if (FFEncoder->LibrariesLoaded()) return;
+  const QString folder = PfDataAdapter ? PfDataAdapter->LibraryFolder() : QStringLiteral("LibAV");
+  if (!FFEncoder->LoadLibraries(folder)) Log(FFEncoder->LastErrorText());
+}
+
+// --- adding files ---------------------------------------------------------
+
+void TVideoListFrm::AddFiles(const QStringList &paths) {
+  FPendingAdds.append(TPendingAdd{paths, int(paths.size()) - 1});
+  FAddTotal += int(paths.size());
+  if (!FAddTimer->isActive() && !FInSlice) AddSlice();
+}
+
+bool TVideoListFrm::Adding() const { return !FPendingAdds.isEmpty(); }
+
+void TVideoListFrm::AddSlice() {
+  FInSlice = true;
+  QElapsedTimer clock;
+  clock.start();
+  while (!FPendingAdds.isEmpty() && clock.elapsed() < kSliceMs) {
+    TPendingAdd &add = FPendingAdds.first();
+    if (add.Next < 0) {
+      FPendingAdds.removeFirst();
+      FinishWalk();
+      continue;
+    }
+    const int index = add.Next--;
+    ++FAddDone;
+    if (!AddOneFile(add.Paths.at(index), index)) break;
+  }
+  FInSlice = false;
+  if (FPendingAdds.isEmpty()) {
+    FinishAdd();
+  } else {
+    ReportAddProgress(false);
+    FAddTimer->start(0);
+  }
+}
+
+bool TVideoListFrm::AddOneFile(const QString &path, int index) {
+  if (!FFLibraries::Loaded()) {
+    // The add stops here; the rows made so far stay.
+    const QString error = FFLibraries::NotLoadedText();
+    FPendingAdds.clear();
+    FinishWalk();
+    QMessageBox::critical(this, TMainApp::ProductTitle(), error);
+    return false;
+  }
+  auto decoder = std::make_unique<TFFDecoder>();
+  if (!decoder->OpenFile(path)) return true;   // not media: no row, no message
+  auto *row = new TVidoeItemFrm(FContent);
+  const QString name = TPFTools::RandomName() + QString::number(index);
+  row->setObjectName(name);
+  row->Item()->ItemName = name;
+  row->Probe(decoder.get());
+  // The row keeps what it needs; an open file per row would exhaust the
+  // process's file handles on large folders.
+  decoder->CloseFile();
+  FDecoders.push_back(std::move(decoder));
+  FRowsLayout->insertWidget(int(FRows.size()), row);
+  FRows.append(row);
+  ConnectRow(row);
+  row->show();
+  ++FAddRows;
+  return true;
+}
+
+void TVideoListFrm::FinishWalk() {
+  imgGuideInfo->hide();
+  imgIdxpic->hide();
+}
+
+void TVideoListFrm::ReportAddProgress(bool force) {
+  if (FAddTotal < kProgressFrom) return;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (!force && now - FLastProgressLog < kProgressEveryMs) return;
+  FLastProgressLog = now;
+  Log(QStringLiteral("正在添加文件: %1/%2").arg(FAddDone).arg(FAddTotal));
+}
+
+void TVideoListFrm::FinishAdd() {
+  if (FAddTotal >= kProgressFrom)
+    Log(QStringLiteral("添加文件完成: %1 个文件, 添加了 %2 个").arg(FAddTotal).arg(FAddRows));
+  FAddTotal = FAddDone = FAddRows = 0;
+  FLastProgressLog = 0;
+  emit AddFinished();
+}
+
+void TVideoListFrm::ConnectRow(TVidoeItemFrm *row) {
+  connect(row, &TVidoeItemFrm::RowClicked, this, [this, row](Qt::KeyboardModifiers m) { RowPressed(row, m); });
+  connect(row, &TVidoeItemFrm::DeleteClicked, this, [this, row] { DeleteRow(row); });
+  connect(row, &TVidoeItemFrm::MoveUpClicked, this, [this, row] { MoveRowUp(row); });
+  connect(row, &TVidoeItemFrm::MoveDownClicked, this, [this, row] { MoveRowDown(row); });
+  connect(row, &TVidoeItemFrm::ProfileButtonClicked, this,
+          [this, row](const QPoint &pos) { RowProfileClicked(row, pos); });
+  connect(row, &TVidoeItemFrm::InfoClicked, this, [this, row] { RowInfoClicked(row); });
+  connect(row, &TVidoeItemFrm::EffectClicked, this, [this] { TriggerCommand("actClip"); });
+}
+
+void TVideoListFrm::RowPressed(TVidoeItemFrm *row, Qt::KeyboardModifiers modifiers) {
+  if (RowPosition(row) < 0) return;
+  row->MarkSelected(ClickRow(row->ItemName(), modifiers, row->Item()));
+}
+
+void TVideoListFrm::RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPos) {
+  if (!MainApp) return;
+  MainApp->FPopupFromItem = true;
+  MainApp->FPopupLeft = globalPos.x();
+  MainApp->FPopupTop = globalPos.y();
+  TriggerCommand("actPopupCvtWnd");
+}
+
+void TVideoListFrm::RowInfoClicked(TVidoeItemFrm *row) {
+  if (MainApp) MainApp->FDetailText = row->Item()->InfoText;
+  TriggerCommand("actItemProperty");
+}
+
+void TVideoListFrm::SetCommand(const char *action, bool enabled) {
+  if (MainApp) MainApp->SetActionEnabled(QString::fromLatin1(action), enabled);
+}
+
+void TVideoListFrm::TriggerCommand(const char *action) {
+  if (MainApp) MainApp->TriggerAction(QString::fromLatin1(action));
+}
+
+// --- selection --------------------------------------------------------------
+
+int TVideoListFrm::SelIndex(const QString &name) const {
+  if (!FSelectionIndex.contains(name)) return -1;
+  for (int i = 0; i < FSelection.size(); ++i)
+    if (FSelection[i].Name == name) return i;
+  return -1;
+}
+
+void TVideoListFrm::SelAppend(const QString &name, TMediaInfo *item) {
+  if (FSelectionIndex.contains(name)) return;
+  FSelection.append(TSelEntry{name, item});
+  FSelectionIndex.insert(name, item);
+}
+
+void TVideoListFrm::SelRemove(const QString &name) {
+  const int i = SelIndex(name);
+  if (i < 0) return;
+  FSelection.removeAt(i);
+  FSelectionIndex.remove(name);
+}
+
+bool TVideoListFrm::ClickRow(const QString &itemName, Qt::KeyboardModifiers shiftState, TMediaInfo *item) {
+  if (shiftState & Qt::ControlModifier) {
+    if (!FSelectionIndex.contains(itemName)) {
+      SelAppend(itemName, item);
+      SetCurrent(item);
+      return true;
+    }
+    SelRemove(itemName);
+    SetCurrent(nullptr);
+    return false;
+  }
+  if ((shiftState & Qt::ShiftModifier) && !FSelection.isEmpty()) {
+    const int anchor = RowPosition(FindRow(FSelection.last().Name));
+    const int clicked = RowPosition(FindRow(itemName));
+    if (anchor >= 0 && clicked >= 0) {
+      const int start = qMin(anchor, clicked), end = qMax(anchor, clicked);
+      ClearSelection();
+      for (int i = start; i <= end; ++i) {
+        FRows[i]->MarkSelected(true);
+        SelAppend(FRows[i]->ItemName(), FRows[i]->Item());
+      }
+      SetCurrent(item);
+      return true;
+    }
+  }
+  // A plain press (also a Shift press without an anchor).
+  if (FSelection.size() == 1 && FSelection.first().Name == itemName) return true;
+  ClearSelection();
+  SelAppend(itemName, item);
+  SetCurrent(item);
+  return true;
+}
+
+void TVideoListFrm::ClearSelection() {
+  for (const TSelEntry &entry : std::as_const(FSelection))
+    if (TVidoeItemFrm *row = FindRow(entry.Name)) row->MarkSelected(false);
+  FSelection.clear();
+  FSelectionIndex.clear();
+  ResetParamFrames(false, false, true);
+}
+
+void TVideoListFrm::SelectAll() {
+  TMediaInfo *newest = nullptr;
+  for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+    TVidoeItemFrm *row = FRows[i];
+    if (FSelectionIndex.contains(row->ItemName())) continue;
+    row->MarkSelected(true);
+    SelAppend(row->ItemName(), row->Item());
+    newest = row->Item();
+  }
+  // The newly selected row nearest to the top ends up current; telling the
+  // listeners once is enough.
+  if (newest) SetCurrent(newest);
+}
+
+void TVideoListFrm::UnselectAll() {
+  for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+    FRows[i]->MarkSelected(false);
+    SelRemove(FRows[i]->ItemName());
+  }
+  if (FSelection.isEmpty()) SetCurrent(nullptr);
+}
+
+QStringList TVideoListFrm::SelectionNames() const {
+  QStringList names;
+  for (const TSelEntry &entry : FSelection) names << entry.Name;
+  return names;
+}
+
+QList<TMediaInfo *> TVideoListFrm::SelectedItems() const {
+  QList<TMediaInfo *> items;
+  for (const TSelEntry &entry : FSelection) items << entry.Item;
+  return items;
+}
+
+bool TVideoListFrm::IsSelected(const TMediaInfo *item) const {
+  return item && FSelectionIndex.contains(item->ItemName) && FSelectionIndex.value(item->ItemName) == item;
+}
+
+// --- rows ---------------------------------------------------------------------
+
+TVidoeItemFrm *TVideoListFrm::Row(int position) const { return FRows.value(position, nullptr); }
+
+int TVideoListFrm::RowPosition(const TVidoeItemFrm *row) const {
+  return FRows.indexOf(const_cast<TVidoeItemFrm *>(row));
+}
+
+TVidoeItemFrm *TVideoListFrm::FindRow(const QString &itemName) const {
+  for (TVidoeItemFrm *row : FRows)
+    if (row->ItemName() == itemName) return row;
+  return nullptr;
+}
+
+TVidoeItemFrm *TVideoListFrm::RowOfItem(const TMediaInfo *item) const {
+  if (!item) return nullptr;
+  for (TVidoeItemFrm *row : FRows)
+    if (row->Item() == item) return row;
+  return nullptr;
+}
+
+void TVideoListFrm::MoveRowUp(TVidoeItemFrm *row) {
+  const int pos = RowPosition(row);
+  if (pos <= 0) return;
+  FRows.swapItemsAt(pos, pos - 1);
+  FRowsLayout->removeWidget(row);
+  FRowsLayout->insertWidget(pos - 1, row);
+  RelayoutFrom(pos - 1);
+}
+
+void TVideoListFrm::MoveRowDown(TVidoeItemFrm *row) {
+  const int pos = RowPosition(row);
+  if (pos < 0 || pos >= FRows.size() - 1) return;
+  FRows.swapItemsAt(pos, pos + 1);
+  FRowsLayout->removeWidget(row);
+  FRowsLayout->insertWidget(pos + 1, row);
+  RelayoutFrom(pos);
+}
+
+// The layout places the rows by their order; this only refreshes the box.
+void TVideoListFrm::RelayoutFrom(int) {
+  FRowsLayout->invalidate();
+  FContent->update();
+}
+
+void TVideoListFrm::ForgetItem(TMediaInfo *item) {
+  SelRemove(item->ItemName);
+  if (PfDataAdapter && PfDataAdapter->CurrentMedia == item) SetCurrent(nullptr);
+}
+
+void TVideoListFrm::ReleaseRow(TVidoeItemFrm *row) {
+  FRows.removeOne(row);
+  FRowsLayout->removeWidget(row);
+  row->hide();
+  // A row whose task is still part of the run stays alive (hidden) until
+  // the run no longer refers to it.
+  if (RowInRun(row)) FDetached.append(row);
+  else row->deleteLater();
+}
+
+void TVideoListFrm::FreeDetachedRows() {
+  for (TVidoeItemFrm *row : std::exchange(FDetached, {})) row->deleteLater();
+}
+
+void TVideoListFrm::DeleteRow(TVidoeItemFrm *row) {
+  const int pos = RowPosition(row);
+  if (pos < 0) return;
+  ForgetItem(row->Item());
+  ReleaseRow(row);
+  if (FSelection.isEmpty()) SetCurrent(nullptr);
+  RelayoutFrom(pos);
+}
+
+void TVideoListFrm::RemoveSelected() {
+  const QList<TSelEntry> walk = FSelection;
+  for (const TSelEntry &entry : walk) {
+    if (entry.Item->Converting) continue;   // stays, and stays selected
+    TVidoeItemFrm *row = FindRow(entry.Name);
+    const int pos = RowPosition(row);
+    ForgetItem(entry.Item);
+    if (row) ReleaseRow(row);
+    if (FSelection.isEmpty()) SetCurrent(nullptr);
+    RelayoutFrom(qMax(pos, 0));
+  }
+}
+
+void TVideoListFrm::ClearList() {
+  FPendingAdds.clear();   // an add still under way ends with the list
+  FAddTimer->stop();
+  FSelection.clear();
+  FSelectionIndex.clear();
+  if (PfDataAdapter) PfDataAdapter->CurrentMedia = nullptr;
+  for (int i = int(FRows.size()) - 1; i >= 0; --i) ReleaseRow(FRows[i]);
+  SetCurrent(nullptr);
+  RelayoutFrom(0);
+}
+
+// --- profile, effects, sizes ------------------------------------------------
+
+void TVideoListFrm::ProfileChanged(TProfile *profile) {
+  if (MainApp && MainApp->FPopupFromItem) {
+    TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+    if (item && !item->Converting)
+      if (TVidoeItemFrm *row = RowOfItem(item)) row->AssignProfile(profile);
+    return;
+  }
+  for (const TSelEntry &entry : QList<TSelEntry>(FSelection)) {
+    if (entry.Item->Converting) break;
+    if (TVidoeItemFrm *row = FindRow(entry.Name)) row->AssignProfile(profile);
+  }
+}
+
+void TVideoListFrm::SetEffectButton(bool hasEffects) {
+  TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (!item || item->Converting) return;
+  TVidoeItemFrm *row = RowOfItem(item);
+  if (!row) return;
+  row->SetEffectIcon(hasEffects);
+  row->RefreshSize();
+}
+
+void TVideoListFrm::RefreshSizes() {
+  if (MainApp && MainApp->FPopupFromItem) {
+    if (TVidoeItemFrm *row = RowOfItem(PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr)) row->RefreshSize();
+    return;
+  }
+  for (const TSelEntry &entry : QList<TSelEntry>(FSelection))
+    if (TVidoeItemFrm *row = FindRow(entry.Name)) row->RefreshSize();
+}
+
+void TVideoListFrm::ResetParamFrames(bool keepValues, bool enabled, bool quickOnly) {
+  if (!MainApp) return;
+#ifdef VCONV_HAVE_QUICK_PARAMS
+  if (auto *quick = qobject_cast<TQuickParamsFrm *>(MainApp->FQuickParams)) quick->ResetControlsState(keepValues, enabled);
+#endif
+#ifdef VCONV_HAVE_ALL_PARAMS
+  if (!quickOnly)
+    if (auto *all = qobject_cast<TAllParamsFrm *>(MainApp->FAllParams)) all->ResetPages(false, false);
+#endif
+  Q_UNUSED(keepValues);
+  Q_UNUSED(enabled);
+  Q_UNUSED(quickOnly);
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The conversion list: one row per media file, the user's selection (in the
+// order of selecting), the current item reported to the data hub, and the
+// conversion run (encoder, logger, the tasks of a run). UI thread only, except
+// the picture hook, which reads only the per-task copies made at task creation.
+#include "FFOptions.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QHeaderView;
+class QLabel;
+class QScrollArea;
+class QStandardItemModel;
+class QTimer;
+class QVBoxLayout;
+class TFFDecoder;
+class TFFEncoder;
+class TFFLogger;
+class TMediaInfo;
+class TProfile;
+class TVidoeItemFrm;
+struct TTaskHook;
+
+class TVideoListFrm : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TVideoListFrm(QWidget *parent = nullptr);
+  ~TVideoListFrm() override;
+
+  // --- the list ---------------------------------------------------------
+  // One row per file that opens, last path first. Large adds continue in
+  // slices from the event loop (Adding() is true meanwhile, AddFinished is
+  // emitted at the end); the rows, their order and the skipped files are as
+  // if the whole walk had run at once.
+  void AddFiles(const QStringList &paths);
+  bool Adding() const;
+  // A mouse press on a row; true when the row is now selected.
+  bool ClickRow(const QString &itemName, Qt::KeyboardModifiers shiftState, TMediaInfo *item);
+  void SelectAll();
+  void UnselectAll();
+  void ClearSelection();
+  void MoveRowUp(TVidoeItemFrm *row);
+  void MoveRowDown(TVidoeItemFrm *row);
+  void DeleteRow(TVidoeItemFrm *row);
+  void RemoveSelected();
+  void ClearList();
+  void RelayoutFrom(int position);
+  void SetEffectButton(bool hasEffects);
+  void RefreshSizes();
+  void ProfileChanged(TProfile *profile);   // profile-listener slot 1
+
+  // --- the run ----------------------------------------------------------
+  void StartConversion();
+  void AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, const TOutputOptions &output);
+  void StartEncoder();
+  void PauseRun(bool pause);
+  void StopAll();
+  bool FConverting = false;   // a run is under way
+
+  // --- accessors ----------------------------------------------------------
+  int RowCount() const { return int(FRows.size()); }
+  TVidoeItemFrm *Row(int position) const;               // display order, 0 = top
+  int RowPosition(const TVidoeItemFrm *row) const;      // -1 when not in the list
+  const QList<TVidoeItemFrm *> &Rows() const { return FRows; }
+  TVidoeItemFrm *FindRow(const QString &itemName) const;
+  TVidoeItemFrm *RowOfItem(const TMediaInfo *item) const;
+  int SelectionCount() const { return int(FSelection.size()); }
+  QStringList SelectionNames() const;                   // in selection order
+  QList<TMediaInfo *> SelectedItems() const;            // in selection order
+  bool IsSelected(const TMediaInfo *item) const;
+  int RunningCount() const { return int(FRunning.size()); }
+  bool RowInRun(const TVidoeItemFrm *row) const;
+
+  // Controls and components.
+  QHeaderView *shdrcntrlHeader = nullptr;
+  QScrollArea *scrlbxVLContent = nullptr;
+  QLabel *imgGuideInfo = nullptr;
+  QLabel *imgIdxpic = nullptr;
+  TFFEncoder *FFEncoder = nullptr;
+  TFFLogger *FFLogger = nullptr;
+
+ signals:
+  void AddFinished();        // an add (with every queued add) has ended
+  void RunEnded();           // the all-done handling has run
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  struct TSelEntry {
+    QString Name;
+    TMediaInfo *Item;
+  };
+  struct TPendingAdd {
+    QStringList Paths;
+    int Next;   // index of the next path, walking down to 0
+  };
+
+  void CreateControls();
+  void ConnectEncoder();
+  void LoadMediaLibraries();
+  void AddSlice();
+  bool AddOneFile(const QString &path, int index);   // false: stop the add
+  void FinishAdd();
+  void FinishWalk();
+  void ReportAddProgress(bool force);
+  void ConnectRow(TVidoeItemFrm *row);
+  void RowPressed(TVidoeItemFrm *row, Qt::KeyboardModifiers modifiers);
+  void RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPos);
+  void RowInfoClicked(TVidoeItemFrm *row);
+  void scrlbxVLContentResize();
+  int SelIndex(const QString &name) const;
+  void SelAppend(const QString &name, TMediaInfo *item);
+  void SelRemove(const QString &name);
+  void ReleaseRow(TVidoeItemFrm *row);   // frees it now, or after the run
+  void ForgetItem(TMediaInfo *item);     // no selection entry or current item left on it
+  void FreeDetachedRows();
+  void EndRun();                         // the all-done handling
+  void ResetParamFrames(bool keepValues, bool enabled, bool quickOnly);
+  void SetCommand(const char *action, bool enabled);
+  void TriggerCommand(const char *action);
+  TVidoeItemFrm *RunningRow(int taskIndex) const;
+
+  // Notifications of the encoder and the logger.
+  void FFEncoderProgress(TFFEncoder *sender, PProgressInfo info);
+  void FFEncoderTerminate(TFFEncoder *sender, const TTerminateInfo &info);
+  void FFEncoderVideoOutputHook(TFFEncoder *sender, PHookInfo info);   // worker threads
+  void FFLoggerLog(TFFLogger *sender, qint64 threadId, int level, const QString &msg);
+
+  QList<TSelEntry> FSelection;               // in the order of selecting
+  QHash<QString, TMediaInfo *> FSelectionIndex;   // the same entries, for lookups
+  QMap<QString, TVidoeItemFrm *> FRunning;   // task index in decimal -> row
+  QList<TVidoeItemFrm *> FRows;              // display order
+  QList<TVidoeItemFrm *> FDetached;          // removed while still in the run
+  std::vector<std::unique_ptr<TFFDecoder>> FDecoders;
+  QList<TPendingAdd> FPendingAdds;
+  QTimer *FAddTimer = nullptr;
+  int FAddTotal = 0, FAddDone = 0, FAddRows = 0;
+  qint64 FLastProgressLog = 0;
+  bool FInSlice = false;
+  QWidget *FContent = nullptr;               // the scroll box's content
+  QVBoxLayout *FRowsLayout = nullptr;
+  QStandardItemModel *FHeaderModel = nullptr;
+  int FRunId = 0;
+
+  // What the picture hook may read: per task, copied when the task was made.
+  mutable QMutex FHookLock;
+  QHash<int, std::shared_ptr<const TTaskHook>> FHooks;   // guarded by FHookLock
+};

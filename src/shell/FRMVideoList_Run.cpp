@@ -1,0 +1,231 @@
+// The run half of the conversion list frame: tasks from the selected rows,
+// the encoder's notifications, pause and stop, the watermark hook and the
+// engine's log.
+#include "FRMVideoList.h"
+
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FMMain.h"
+#include "FRMVideoItem.h"
+#include "UnitOptionBuilder.h"
+#include "UnitPfDataAdapter.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <cmath>
+
+// What the picture hook of one task may read: copied when the task is made,
+// never changed afterwards, so the worker threads need nothing else.
+struct TTaskHook {
+  bool HasWatermark = false;
+  QString Text;
+  int X = 0, Y = 0;       // top-left of the text, from the source's frame size
+  QFont Font;
+  QColor Color;
+};
+
+namespace {
+void Log(const QString &line) {
+  if (PfDataAdapter) PfDataAdapter->AddLog(line);
+}
+
+void LogError(const QString &line) {
+  Log(QString());
+  Log(line);
+  Log(QString());
+}
+
+// The canvas font of a task: the chosen one, else white bold 18-point Tahoma.
+// Points are taken at the screen's 96 dpi, as the picture would show there.
+void SetHookFont(const TWarterMarkEft &wm, TTaskHook &hook) {
+  auto pixels = [](int points) { return qMax(1, int(std::lround(points * 96.0 / 72.0))); };
+  if (!wm.FontName.isEmpty() && wm.FontSize != 0) {
+    hook.Font = QFont(wm.FontName);
+    hook.Font.setPixelSize(pixels(qAbs(wm.FontSize)));
+    hook.Font.setBold(wm.FontStyle & fsBold);
+    hook.Font.setItalic(wm.FontStyle & fsItalic);
+    hook.Font.setUnderline(wm.FontStyle & fsUnderline);
+    hook.Font.setStrikeOut(wm.FontStyle & fsStrikeOut);
+    hook.Color = QColor(wm.FontColor & 0xFF, (wm.FontColor >> 8) & 0xFF, (wm.FontColor >> 16) & 0xFF);
+  } else {
+    hook.Font = QFont(QStringLiteral("Tahoma"));
+    hook.Font.setPixelSize(pixels(18));
+    hook.Font.setBold(true);
+    hook.Color = QColor(255, 255, 255);
+  }
+}
+
+std::shared_ptr<const TTaskHook> MakeHook(const TMediaInfo &item) {
+  auto hook = std::make_shared<TTaskHook>();
+  if (!item.WaterMarkEft) return hook;
+  const TWarterMarkEft &wm = *item.WaterMarkEft;
+  int w = 0, h = 0;
+  if (!SplitFrameSize(item.SourceSize, w, h)) {
+    Log(QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不添加水印").arg(item.FileName, item.SourceSize));
+    return hook;
+  }
+  hook->HasWatermark = true;
+  hook->Text = wm.Text;
+  hook->X = int(std::trunc(w * wm.Left / 100.0L));
+  hook->Y = int(std::trunc(h * wm.Top / 100.0L));
+  SetHookFont(wm, *hook);
+  return hook;
+}
+}  // namespace
+
+void TVideoListFrm::ConnectEncoder() {
+  FFEncoder->OnProgress = [this](TFFEncoder *s, PProgressInfo i) { FFEncoderProgress(s, i); };
+  FFEncoder->OnTerminate = [this](TFFEncoder *s, const TTerminateInfo &i) { FFEncoderTerminate(s, i); };
+  FFEncoder->OnVideoOutputHook = [this](TFFEncoder *s, PHookInfo i) { FFEncoderVideoOutputHook(s, i); };
+  // Connected and do nothing: the input pictures and the sound pass unchanged.
+  FFEncoder->OnVideoInputHook = [](TFFEncoder *, PHookInfo) {};
+  FFEncoder->OnAudioHook = [](TFFEncoder *, PAudioHookInfoEnc) {};
+  FFLogger->OnLog = [this](TFFLogger *s, qint64 t, int l, const QString &m) { FFLoggerLog(s, t, l, m); };
+}
+
+bool TVideoListFrm::RowInRun(const TVidoeItemFrm *row) const {
+  for (auto it = FRunning.cbegin(); it != FRunning.cend(); ++it)
+    if (it.value() == row) return true;
+  return false;
+}
+
+TVidoeItemFrm *TVideoListFrm::RunningRow(int taskIndex) const {
+  return FRunning.value(QString::number(taskIndex), nullptr);
+}
+
+void TVideoListFrm::StartConversion() {
+  if (FFEncoder->Working()) {
+    // The tasks of an earlier start have not all ended: add nothing now.
+    QMessageBox::warning(this, TMainApp::ProductTitle(), QStringLiteral("转换中的任务尚未结束,请稍后再试"));
+    return;
+  }
+  ++FRunId;
+  for (const TSelEntry &entry : QList<TSelEntry>(FSelection)) {
+    if (!entry.Item->Profile) continue;   // passed over; stays selected
+    TVidoeItemFrm *row = FindRow(entry.Name);
+    if (!row) continue;
+    const TOutputOptions output = row->BuildOutputOptions();
+    const TInputOptions input = row->BuildInputOptions();
+    AddRowTask(row, input, output);
+  }
+  // With no task the encoder still delivers its all-done notification,
+  // which ends the run at once.
+  if (FRunning.isEmpty()) Log(QStringLiteral("没有可以转换的任务"));
+  StartEncoder();
+  FConverting = true;
+  SetCommand("actRmvItem", false);
+  SetCommand("actClearAll", false);
+}
+
+void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, const TOutputOptions &output) {
+  const int task = FFEncoder->AddTask(input.InputFile, input);
+  if (task < 0) {
+    LogError(QStringLiteral("***文件打开失败: ") + FFEncoder->LastErrorText());
+    return;
+  }
+  if (!FFEncoder->SetOutputFile(task, output.OutputFile, output)) {
+    const QString error = FFEncoder->LastErrorText();
+    FFEncoder->RemoveTask(task);
+    LogError(QStringLiteral("***不能进行转换, 错误: ") + error);
+    return;
+  }
+  FRunning.insert(QString::number(task), row);
+  auto hook = MakeHook(*row->Item());
+  QMutexLocker lock(&FHookLock);
+  FHooks.insert(task, std::move(hook));
+}
+
+void TVideoListFrm::StartEncoder() {
+  if (FFEncoder->Working()) {
+    QMessageBox::warning(this, TMainApp::ProductTitle(), QStringLiteral("转换中的任务尚未结束,请稍后再试"));
+    return;
+  }
+  FFEncoder->SetThreadPriority(QThread::NormalPriority);
+  FFEncoder->StartTask(int(FRunning.size()));
+  ResetParamFrames(true, false, false);
+}
+
+void TVideoListFrm::FFEncoderProgress(TFFEncoder *, PProgressInfo info) {
+  TVidoeItemFrm *row = RunningRow(info->TaskIndex);
+  if (!row || info->TotalTime <= 0) return;
+  if (row->Item()->StopRequested) row->SetStatus(stStopping, 0);
+  else row->SetStatus(stConverting, int(info->DoneTime * 100 / info->TotalTime));
+}
+
+void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info) {
+  if (info.TaskIndex < 0) {
+    EndRun();
+    return;
+  }
+  const QString key = QString::number(info.TaskIndex);
+  if (TVidoeItemFrm *row = FRunning.value(key, nullptr)) {
+    if (info.Completed) {
+      row->SetStatus(stFinished, 100);
+      FRunning.remove(key);
+      {
+        QMutexLocker lock(&FHookLock);
+        FHooks.remove(info.TaskIndex);
+      }
+      SelRemove(row->ItemName());
+      row->MarkSelected(false);
+      if (FDetached.removeOne(row)) row->deleteLater();
+    } else {
+      row->SetStatus(stStopped, 0);
+    }
+  }
+  if (info.HadError)
+    QMessageBox::warning(this, TMainApp::ProductTitle(), info.ErrorText);
+}
+
+void TVideoListFrm::EndRun() {
+  FConverting = false;
+  SetCommand("actConvert", false);
+  SetCommand("actCvtPause", false);
+  SetCommand("actCvtStop", false);
+  FRunning.clear();
+  {
+    QMutexLocker lock(&FHookLock);
+    FHooks.clear();
+  }
+  ClearSelection();
+  SetCommand("actClearAll", true);
+  FFEncoder->ClearTasks();
+  FreeDetachedRows();
+  emit RunEnded();
+}
+
+void TVideoListFrm::PauseRun(bool pause) {
+  if (pause) FFEncoder->Pause();
+  else FFEncoder->Resume();
+  for (TVidoeItemFrm *row : QList<TVidoeItemFrm *>(FRunning.values())) row->SetStatus(pause ? stPaused : stResumed, 0);
+}
+
+void TVideoListFrm::StopAll() {
+  for (TVidoeItemFrm *row : FRunning) row->Item()->StopRequested = true;
+  FFEncoder->Stop(true);   // notifications (and the all-done handling) run meanwhile
+  for (TVidoeItemFrm *row : QList<TVidoeItemFrm *>(FRunning.values())) row->SetStatus(stStopped, 0);
+  FFEncoder->ClearTasks();
+  if (PfDataAdapter) PfDataAdapter->SetCurrentMedia(nullptr);
+}
+
+// Worker threads: reads only the task's own copy.
+void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
+  std::shared_ptr<const TTaskHook> hook;
+  {
+    QMutexLocker lock(&FHookLock);
+    hook = FHooks.value(info->TaskIndex);
+  }
+  if (!hook || !hook->HasWatermark || info->FrameNo <= 1 || !info->Picture) return;
+  QPainter painter(info->Picture);
+  painter.setFont(hook->Font);
+  painter.setPen(hook->Color);
+  const QRect area(hook->X, hook->Y, qMax(1, info->Picture->width() * 4), qMax(1, info->Picture->height() * 4));
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, hook->Text);
+}
+
+void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
+  Log(QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(msg));
+}
