@@ -30,6 +30,9 @@ class TPFTools {
   // upper-cased extension with its dot occurs in the upper-cased filter.
   // A folder link leading back into a folder being searched is not entered.
   static QStringList FindFiles(const QString &folder, const QString &filter);
+  // The open dialog's filter text ("Video/Audio/Picture Files|*.3GP;..."),
+  // also what a folder search matches against (window and command line).
+  static const QString &OpenDialogFilter();
 };
 
 extern TPFTools *PFTools;
