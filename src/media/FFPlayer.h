@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QWidget;
 
@@ -150,13 +151,15 @@ class TFFPlayer : public QObject {
 
  private:
   friend class TFFPlayerSession;
-  void SessionStateChanged(quint64 sessionId, TPlayState state);
-  void SessionPosition(quint64 sessionId, int64_t pts);
+  void SessionStateChanged(quint64 sessionId, TPlayState state, int serial);
   void PositionTimerTick();
   void SetState(TPlayState state);
   void WaitForSession(std::unique_ptr<TFFPlayerSession> session, bool useEventLoop);
+  void ReapStopped();
+  QString DescribeFile(const QString &fileName, const QString &fallback);
 
   std::unique_ptr<TFFPlayerSession> FSession;
+  std::vector<std::unique_ptr<TFFPlayerSession>> FStopping;  // stopped without waiting, still ending
   QString FLastError;
   QImage FCurrentFrame;
   TPlayState FState = psStop;
@@ -167,4 +170,5 @@ class TFFPlayer : public QObject {
   int64_t FLastPosition = NoTime;
   quint64 FNextSessionId = 1;
   class QTimer *FPositionTimer = nullptr;
+  class TFFDecoder *FDecoder = nullptr;  // describes the open file
 };
