@@ -4,6 +4,7 @@
 #include "FRMCtrlPanel.h"
 #include "FRMToolBar.h"
 #include "FRMVideoList.h"
+#include "FRMPlayControl.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -38,7 +39,7 @@ void TMainApp::CreateFrames() {
   // 4. Quick parameters at the top of panelPlay; 5. preview at its bottom.
   FQuickParams = Placeholder("QuickParamsFrm", 0, 0);
   panelPlay->layout()->addWidget(FQuickParams);
-  FPlayControl = Placeholder("PlayControlFrm", 236, 270);
+  FPlayControl = new TPlayControlFrm;
   panelPlay->layout()->addWidget(FPlayControl);
   // 6. All parameters fill panelParams, which stays hidden.
   FAllParams = Placeholder("AllParamsFrm", 0, 0);
@@ -53,6 +54,8 @@ bool TMainApp::RunUnderWay() const {
 void TMainApp::FreeFramesOnClose() {
   if (FClosed) return;
   FClosed = true;
+  // The player stops and its threads end before the frame goes.
+  if (auto *preview = qobject_cast<TPlayControlFrm *>(FPlayControl)) preview->AttachPlayer(false);
   delete FPlayControl;
   FPlayControl = nullptr;
   delete FVideoList;

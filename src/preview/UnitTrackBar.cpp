@@ -1,0 +1,63 @@
+#include "UnitTrackBar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TTrackBar::SetThumbVisible(bool visible) {
+  if (FThumbVisible == visible) return;
+  FThumbVisible = visible;
+  update();
+}
+
+void TTrackBar::SetSelStart(int position) {
+  FSelStart = position;
+  update();
+}
+
+void TTrackBar::SetSelEnd(int position) {
+  FSelEnd = position;
+  update();
+}
+
+void TTrackBar::SetTickFrequency(int frequency) {
+  setTickInterval(frequency);
+  setTickPosition(frequency > 0 ? QSlider::TicksAbove : QSlider::NoTicks);
+}
+
+void TTrackBar::mousePressEvent(QMouseEvent *event) {
+  // Reported before the slider reacts, so that a press pauses the player
+  // before the click moves the thumb and seeks.
+  emit MouseDown(event->button());
+  QSlider::mousePressEvent(event);
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent *event) {
+  QSlider::mouseReleaseEvent(event);
+  emit MouseUp(event->button());
+}
+
+void TTrackBar::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  if (!FThumbVisible) opt.subControls &= ~QStyle::SC_SliderHandle;
+  style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
+
+  const int lo = qMin(FSelStart, FSelEnd), hi = qMax(FSelStart, FSelEnd);
+  if (hi <= lo || maximum() <= minimum()) return;
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  const int span = groove.width() - handle.width();
+  const int x0 = groove.x() + handle.width() / 2 +
+                 QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
+  const int x1 = groove.x() + handle.width() / 2 +
+                 QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
+  const int y = groove.center().y();
+  painter.fillRect(QRect(QPoint(x0, y - 2), QPoint(x1, y + 1)), QColor(51, 153, 255));
+}
