@@ -1,0 +1,134 @@
+#include "UnitCodecEntryReader.h"
+
+namespace {
+
+// The bitrate pattern (video and audio bitrate, audio sample rate): an
+// override with `items` gives the list, else the codec file's element does;
+// the override's text, even empty, is the value and the codec file's
+// default is then not kept.
+template <typename SetList>
+void ReadSingleListSetting(const TCatalogFile &pf, const QDomElement &override_, const TCatalogFile &cf,
+                           const QDomElement &def, SetList setList, QString &value, QString &defaultValue) {
+  if (!override_.isNull()) {
+    if (override_.hasAttribute(QStringLiteral("items")))
+      setList(pf.ListText(override_, QStringLiteral("items"), false));
+    else if (!def.isNull())
+      setList(cf.ListText(def, QStringLiteral("items"), true));
+    value = pf.OptionalText(override_);
+  } else if (!def.isNull()) {
+    setList(cf.ListText(def, QStringLiteral("items"), true));
+    defaultValue = cf.OptionalText(def);
+    value = defaultValue;
+  }
+}
+
+void ReadSize(TVideoCodc &n, const TCatalogFile &pf, const QDomElement &o, const TCatalogFile &cf,
+              const QDomElement &d) {
+  const QString items = QStringLiteral("items"), data = QStringLiteral("item_data");
+  const QDomElement s = TCatalogFile::Child(d, QStringLiteral("size"));
+  if (!o.isNull()) {
+    if (o.hasAttribute(items) && o.hasAttribute(data))
+      n.SetSizeItems(pf.ListText(o, items, false), pf.ListText(o, data, false));
+    else if (!s.isNull())
+      n.SetSizeItems(cf.ListText(s, items, false), cf.ListText(s, data, false));
+    n.Size = pf.OptionalText(o);
+  } else if (!s.isNull()) {
+    n.SetSizeItems(cf.ListText(s, items, false), cf.ListText(s, data, false));
+    n.SizeDefault = cf.OptionalText(s);
+    n.Size = n.SizeDefault;
+  }
+}
+
+void ReadFrameRate(TVideoCodc &n, const TCatalogFile &pf, const QDomElement &o, const TCatalogFile &cf,
+                   const QDomElement &d) {
+  const QString items = QStringLiteral("items"), data = QStringLiteral("item_data");
+  const QDomElement q = TCatalogFile::Child(d, QStringLiteral("frame_rate"));
+  if (!o.isNull()) {
+    if (o.hasAttribute(items) && o.hasAttribute(data))
+      n.SetFrameRateItems(pf.ListText(o, items, false), pf.ListText(o, data, true));
+    else if (!q.isNull())
+      n.SetFrameRateItems(cf.ListText(q, items, true), cf.ListText(q, data, true));
+    n.FrameRate = pf.OptionalText(o);
+  } else if (!q.isNull()) {
+    n.SetFrameRateItems(cf.ListText(q, items, true), cf.ListText(q, data, true));
+    n.FrameRateDefault = cf.OptionalText(q);
+    n.FrameRate = n.FrameRateDefault;
+  }
+}
+
+// zoom, aspect: both lists required, text optional; no override exists.
+template <typename SetPair>
+void ReadPair(const TCatalogFile &cf, const QDomElement &d, const QString &name, SetPair setPair, QString &value) {
+  const QDomElement e = TCatalogFile::Child(d, name);
+  if (e.isNull()) return;
+  setPair(cf.ListText(e, QStringLiteral("items"), true), cf.ListText(e, QStringLiteral("item_data"), true));
+  value = cf.OptionalText(e);
+}
+
+// level, cbrorvbr, vbrquality: required list, optional text.
+template <typename SetList>
+void ReadList(const TCatalogFile &cf, const QDomElement &d, const QString &name, SetList setList, QString &value) {
+  const QDomElement e = TCatalogFile::Child(d, name);
+  if (e.isNull()) return;
+  setList(cf.ListText(e, QStringLiteral("items"), true));
+  value = cf.OptionalText(e);
+}
+
+bool ReadSwitch(const TCatalogFile &cf, const QDomElement &d, const QString &name) {
+  const QDomElement e = TCatalogFile::Child(d, name);
+  return !e.isNull() && !cf.OptionalText(e).isEmpty();
+}
+
+}  // namespace
+
+std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalogFile &pf, const QDomElement &entry) {
+  auto n = std::make_unique<TVideoCodc>();
+  const QString href = pf.RequiredAttr(entry, QStringLiteral("href"));
+  const QDomElement oCodec = TCatalogFile::Child(entry, QStringLiteral("codec"));
+  const QDomElement oSize = TCatalogFile::Child(entry, QStringLiteral("size"));
+  const QDomElement oBitrate = TCatalogFile::Child(entry, QStringLiteral("bitrate"));
+  const QDomElement oFrameRate = TCatalogFile::Child(entry, QStringLiteral("frame_rate"));
+
+  const TCatalogFile cf = folder.Open(href);
+  const QDomElement d = TCatalogFile::Child(cf.Root, QStringLiteral("vcodec"));
+
+  n->Name = pf.RequiredAttr(entry, QStringLiteral("name"));
+  n->Codec = oCodec.isNull() ? cf.RequiredChildText(d, QStringLiteral("codec")) : pf.OptionalText(oCodec);
+  ReadSize(*n, pf, oSize, cf, d);
+  ReadSingleListSetting(pf, oBitrate, cf, TCatalogFile::Child(d, QStringLiteral("bitrate")),
+                        [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
+  ReadFrameRate(*n, pf, oFrameRate, cf, d);
+  ReadPair(cf, d, QStringLiteral("zoom"), [&](const QString &a, const QString &b) { n->SetZoomItems(a, b); }, n->Zoom);
+  ReadPair(cf, d, QStringLiteral("aspect"), [&](const QString &a, const QString &b) { n->SetAspectItems(a, b); },
+           n->Aspect);
+  ReadList(cf, d, QStringLiteral("level"), [&](const QString &t) { n->SetLevelItems(t); }, n->Level);
+  n->SameQuality = ReadSwitch(cf, d, QStringLiteral("same_quality"));
+  n->Pass = ReadSwitch(cf, d, QStringLiteral("pass"));
+  return n;
+}
+
+std::unique_ptr<TAudioCodc> ReadAudioEntry(TCatalogFolder &folder, const TCatalogFile &pf, const QDomElement &entry) {
+  auto n = std::make_unique<TAudioCodc>();
+  const QString href = pf.RequiredAttr(entry, QStringLiteral("href"));
+  const QDomElement oBitrate = TCatalogFile::Child(entry, QStringLiteral("bitrate"));
+  const QDomElement oSampleRate = TCatalogFile::Child(entry, QStringLiteral("sample_rate"));
+
+  const TCatalogFile cf = folder.Open(href);
+  const QDomElement d = TCatalogFile::Child(cf.Root, QStringLiteral("acodec"));
+
+  n->Name = pf.RequiredAttr(entry, QStringLiteral("name"));
+  n->Codec = cf.RequiredChildText(d, QStringLiteral("codec"));
+  ReadSingleListSetting(pf, oBitrate, cf, TCatalogFile::Child(d, QStringLiteral("bitrate")),
+                        [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
+  ReadSingleListSetting(pf, oSampleRate, cf, TCatalogFile::Child(d, QStringLiteral("sample_rate")),
+                        [&](const QString &t) { n->SetSampleRateItems(t); }, n->SampleRate, n->SampleRateDefault);
+  const QDomElement ch = TCatalogFile::Child(d, QStringLiteral("channels"));
+  if (!ch.isNull()) {
+    n->SetChannelsItems(cf.ListText(ch, QStringLiteral("items"), true), cf.ListText(ch, QStringLiteral("item_data"), true));
+    n->ChannelsDefault = cf.OptionalText(ch);
+    n->Channels = n->ChannelsDefault;
+  }
+  ReadList(cf, d, QStringLiteral("cbrorvbr"), [&](const QString &t) { n->SetCbrOrVbrItems(t); }, n->CbrOrVbr);
+  ReadList(cf, d, QStringLiteral("vbrquality"), [&](const QString &t) { n->SetVbrQualityItems(t); }, n->VbrQuality);
+  return n;
+}
