@@ -1,0 +1,188 @@
+#include "UnitCliBatch.h"
+
+#include "EntyProfile.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "UnitCliArgs.h"
+#include "UnitCliConsole.h"
+#include "UnitCliWaterMark.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console,
+                     QObject *parent)
+    : QObject(parent), FSettings(settings), FConsole(console) {
+  for (const QString &input : inputs) {
+    auto job = std::make_unique<TCliJob>();
+    job->Index = int(FJobs.size());
+    job->Input = input;
+    job->Item.FilePath = input;
+    job->Item.FileName = QFileInfo(input).fileName();
+    job->Item.ItemName = QStringLiteral("item%1").arg(job->Index);
+    FJobs.push_back(std::move(job));
+  }
+  // The engine's errors go to standard error, like the window program's log.
+  FLogger = std::make_unique<TFFLogger>();
+  FLogger->SetLogLevel(llError);
+  FLogger->OnLog = [this](TFFLogger *, qint64 threadId, int level, const QString &message) {
+    EngineLog(threadId, level, message);
+  };
+}
+
+TCliBatch::~TCliBatch() = default;
+
+void TCliBatch::EngineLog(qint64 threadId, int level, const QString &message) {
+  const QString text = message.trimmed();
+  if (!text.isEmpty()) FConsole.Error(QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(text));
+}
+
+void TCliBatch::Start() {
+  if (FJobs.empty()) {
+    FConsole.Error(QStringLiteral("vconv-cli: no media files to convert"));
+    FDone = true;
+    if (OnFinished) OnFinished(ceFailed);
+    return;
+  }
+  StartNext();
+}
+
+bool TCliBatch::NameTaken(const QString &name) const {
+  return FPlannedOutputs.contains(name) || QFileInfo::exists(name);
+}
+
+void TCliBatch::StartNext() {
+  if (FScheduling) return;   // a file that fails at once ends inside Launch
+  FScheduling = true;
+  const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
+  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit) Launch(*FJobs[FNext++]);
+  FScheduling = false;
+  CheckDone();
+}
+
+void TCliBatch::Launch(TCliJob &job) {
+  job.Clock.start();
+  QStringList notes;
+  QString error;
+  const bool ready = PrepareJob(job, FSettings, [this](const QString &n) { return NameTaken(n); }, notes, error);
+  for (const QString &note : notes) FConsole.Error(QStringLiteral("vconv-cli: ") + note);
+  if (!ready || !CreateTask(job, error)) {
+    Finish(job, QStringLiteral("failed"), error);
+    return;
+  }
+  FPlannedOutputs.insert(job.Out.OutputFile);
+  job.State = jsRunning;
+  ++FRunning;
+  FConsole.Progress(job.Index, job.Item.FileName, 0, -1);
+  job.Encoder->StartTask(1);
+}
+
+// The same calls as the window program's conversion start: a task from the
+// input options, then its output from the output options.
+bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
+  job.Encoder = std::make_unique<TFFEncoder>();
+  TFFEncoder &encoder = *job.Encoder;
+  if (!encoder.LibrariesLoaded() && !encoder.LoadLibraries(FSettings.LibFolder)) {
+    error = encoder.LastErrorText();
+    return false;
+  }
+  const int task = encoder.AddTask(job.In.InputFile, job.In);
+  if (task < 0) {
+    error = QStringLiteral("cannot open the file: ") + encoder.LastErrorText();
+    return false;
+  }
+  if (!encoder.SetOutputFile(task, job.Out.OutputFile, job.Out)) {
+    error = QStringLiteral("cannot convert: ") + encoder.LastErrorText();
+    encoder.RemoveTask(task);
+    return false;
+  }
+  std::shared_ptr<TCliWaterMarkPainter> mark = job.WaterMark;
+  if (mark)
+    encoder.OnVideoOutputHook = [mark](TFFEncoder *, PHookInfo info) {
+      if (info && info->Picture) mark->Draw(*info->Picture, info->FrameNo);
+    };
+  encoder.OnProgress = [this, &job](TFFEncoder *, PProgressInfo info) { JobProgress(job, info); };
+  encoder.OnTerminate = [this, &job](TFFEncoder *, const TTerminateInfo &info) { JobTerminate(job, info); };
+  return true;
+}
+
+void TCliBatch::JobProgress(TCliJob &job, PProgressInfo info) {
+  if (!info || info->TotalTime <= 0 || job.State != jsRunning) return;
+  const int percent = int(info->DoneTime * 100 / info->TotalTime);
+  int64_t eta = -1;
+  if (info->DoneTime > 0) {
+    const double elapsed = job.Clock.elapsed() / 1000.0;
+    eta = int64_t(elapsed * double(info->TotalTime - info->DoneTime) / double(info->DoneTime) + 0.5);
+    if (eta < 0) eta = 0;
+  }
+  FConsole.Progress(job.Index, job.Item.FileName, percent, eta);
+}
+
+void TCliBatch::JobTerminate(TCliJob &job, const TTerminateInfo &info) {
+  if (info.TaskIndex >= 0) {
+    if (info.Completed) Finish(job, QStringLiteral("finished"), QString());
+    else if (info.HadError) Finish(job, QStringLiteral("failed"), info.ErrorText);
+    else Finish(job, QStringLiteral("stopped"), QStringLiteral("stopped before the end"));
+    return;
+  }
+  // All done for this file's encoder: free its place. The encoder is dropped
+  // later, outside its own notification.
+  if (job.State == jsRunning) Finish(job, QStringLiteral("failed"), QStringLiteral("the task ended without a result"));
+  --FRunning;
+  QTimer::singleShot(0, this, [this, &job] {
+    job.Encoder.reset();
+    StartNext();
+  });
+}
+
+void TCliBatch::Finish(TCliJob &job, const QString &status, const QString &error) {
+  job.State = jsDone;
+  job.Status = status;
+  job.Error = error;
+  job.Seconds = job.Clock.isValid() ? job.Clock.elapsed() / 1000.0 : 0;
+  FConsole.Remove(job.Index);
+  Report(job);
+}
+
+void TCliBatch::Report(const TCliJob &job) {
+  const bool ok = job.Status == QLatin1String("finished");
+  if (!ok) FConsole.Error(QStringLiteral("vconv-cli: %1: %2: %3").arg(job.Status, job.Input, job.Error));
+  if (Json) {
+    QJsonObject o;
+    o[QStringLiteral("input")] = job.Input;
+    o[QStringLiteral("output")] = job.Out.OutputFile;
+    o[QStringLiteral("profile")] = FSettings.Profile ? FSettings.Profile->UniqueId : QString();
+    o[QStringLiteral("status")] = job.Status;
+    o[QStringLiteral("error")] = job.Error;
+    o[QStringLiteral("seconds")] = qRound(job.Seconds * 1000) / 1000.0;
+    FConsole.Json(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+  } else if (ok) {
+    FConsole.Info(QStringLiteral("finished: %1 -> %2 (%3 s)").arg(job.Input, job.Out.OutputFile).arg(job.Seconds, 0, 'f', 1));
+  }
+}
+
+void TCliBatch::Interrupt() {
+  if (FInterrupted || FDone) return;
+  FInterrupted = true;
+  FConsole.Error(QStringLiteral("vconv-cli: interrupted, stopping..."));
+  for (const auto &job : FJobs) {
+    if (job->State == jsRunning && job->Encoder) job->Encoder->Stop(false);
+  }
+  CheckDone();
+}
+
+void TCliBatch::CheckDone() {
+  if (FDone || FScheduling || FRunning > 0) return;
+  if (!FInterrupted && FNext < FJobs.size()) return;
+  for (const auto &job : FJobs) {
+    if (job->State == jsWaiting) Finish(*job, QStringLiteral("skipped"), QStringLiteral("not started: interrupted"));
+  }
+  FDone = true;
+  int code = ceOk;
+  for (const auto &job : FJobs)
+    if (job->Status != QLatin1String("finished")) code = ceFailed;
+  if (FInterrupted) code = ceInterrupted;
+  if (OnFinished) OnFinished(code);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The batch run: every file converts at once, as in the window program, or
+// at most MaxJobs at a time. Each file has its own encoder with one task, so
+// a file that ends frees its place for the next one at once. Notifications
+// arrive on the UI thread through the encoders' queued calls.
+#include "UnitCliJob.h"
+
+#include <QObject>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCliConsole;
+class TFFLogger;
+
+class TCliBatch : public QObject {
+  Q_OBJECT
+ public:
+  TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console, QObject *parent = nullptr);
+  ~TCliBatch() override;
+
+  bool Json = false;
+  int MaxJobs = 0;                      // 0: every file at once
+  std::function<void(int exitCode)> OnFinished;
+
+  void Start();
+  // Ctrl-C: no further file starts, running ones stop and close their outputs.
+  void Interrupt();
+  bool Interrupted() const { return FInterrupted; }
+  const std::vector<std::unique_ptr<TCliJob>> &Jobs() const { return FJobs; }
+
+ private:
+  void StartNext();
+  void Launch(TCliJob &job);
+  bool CreateTask(TCliJob &job, QString &error);
+  void JobProgress(TCliJob &job, PProgressInfo info);
+  void JobTerminate(TCliJob &job, const TTerminateInfo &info);
+  void Finish(TCliJob &job, const QString &status, const QString &error);
+  void Report(const TCliJob &job);
+  void CheckDone();
+  bool NameTaken(const QString &name) const;
+  void EngineLog(qint64 threadId, int level, const QString &message);
+
+  TCliRunSettings FSettings;
+  TCliConsole &FConsole;
+  std::vector<std::unique_ptr<TCliJob>> FJobs;
+  std::unique_ptr<TFFLogger> FLogger;
+  QSet<QString> FPlannedOutputs;        // output names given to files of this batch
+  size_t FNext = 0;
+  int FRunning = 0;
+  bool FInterrupted = false;
+  bool FScheduling = false;
+  bool FDone = false;
+};

@@ -1,0 +1,159 @@
+#include "UnitCliMain.h"
+
+#include "UnitCliArgs.h"
+#include "UnitCliBatch.h"
+#include "UnitCliCatalog.h"
+#include "UnitCliConsole.h"
+#include "UnitCliSignals.h"
+#include "UnitCliValues.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <cstdio>
+
+namespace {
+
+void PrintTo(FILE *stream, const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+  fflush(stream);
+}
+
+int BadCommandLine(const QString &error) {
+  PrintTo(stderr, QStringLiteral("vconv-cli: %1\nTry 'vconv-cli --help' for more information.\n").arg(error));
+  return ceBadCommandLine;
+}
+
+int Failure(const QString &error) {
+  PrintTo(stderr, QStringLiteral("vconv-cli: %1\n").arg(error));
+  return ceFailed;
+}
+
+// Paths typed by the user are relative to where they are; the program then
+// works from its installation folder, as the window program does.
+QString Absolute(const QString &path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+
+QString AppFolderOf(const TCliOptions &o) {
+  if (!o.AppFolder.isEmpty()) return Absolute(o.AppFolder);
+  return QCoreApplication::applicationDirPath();
+}
+
+// Files as given, folders searched with the open dialog's filter; each file once.
+QStringList CollectInputs(const QStringList &inputs, TCliConsole &console) {
+  QStringList files;
+  QSet<QString> seen;
+  auto add = [&](const QString &file) {
+    const QFileInfo info(file);
+    const QString key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (seen.contains(key)) return;
+    seen.insert(key);
+    files << file;
+  };
+  for (const QString &input : inputs) {
+    if (QFileInfo(input).isDir()) {
+      const QStringList found = TPFTools::FindFiles(input, TPFTools::OpenDialogFilter());
+      if (found.isEmpty()) console.Error(QStringLiteral("vconv-cli: no media files in folder %1").arg(input));
+      for (const QString &f : found) add(QDir::cleanPath(f));
+    } else {
+      add(input);
+    }
+  }
+  return files;
+}
+
+bool LoadCatalog(TPfDataAdapter &hub, QString &error) {
+  QString reported;
+  hub.DataService->ErrorReporter = [&reported](const QString &text) { reported = text; };
+  if (hub.DataService->LoadCatalog(QStringLiteral("Profile/"), QStringLiteral("general.xml"))) return true;
+  error = reported.isEmpty() ? hub.DataService->LastErrorText : reported;
+  if (error.isEmpty()) error = QStringLiteral("unknown error");
+  return false;
+}
+
+int RunList(const TGeneral &catalog, const TCliOptions &o) {
+  if (o.Profile.isEmpty()) {
+    PrintTo(stdout, CatalogListing(catalog));
+    return ceOk;
+  }
+  QString error;
+  const TProfile *profile = FindProfile(catalog, o.Profile, error);
+  if (!profile) return BadCommandLine(error);
+  PrintTo(stdout, ProfileListing(*profile));
+  return ceOk;
+}
+
+int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, const QStringList &inputs,
+             const QString &outputFolder) {
+  TCliRunSettings settings;
+  QString error;
+  settings.Profile = FindProfile(*hub.DataService->General, o.Profile, error);
+  if (!settings.Profile) return BadCommandLine(error);
+  if (!ResolveChoices(*settings.Profile, o, settings.Choices, error)) return BadCommandLine(error);
+  settings.Trim = o.Trim;
+  settings.Crop = o.Crop;
+  settings.WaterMark = o.WaterMark;
+  settings.Font = o.Font;
+  settings.LibFolder = hub.LibraryFolder();
+  settings.OutputFolder = outputFolder.isEmpty() ? hub.OutputFolder : outputFolder;
+  hub.SetOutputFolder(settings.OutputFolder);
+  if (!QDir().mkpath(settings.OutputFolder))
+    return Failure(QStringLiteral("cannot create the output folder %1").arg(settings.OutputFolder));
+
+  TCliConsole console(o.Json);
+  TCliBatch batch(settings, CollectInputs(inputs, console), console);
+  batch.Json = o.Json;
+  batch.MaxJobs = o.Jobs;
+  int exitCode = ceOk;
+  batch.OnFinished = [&](int code) {
+    exitCode = code;
+    app.exit(code);
+  };
+  WatchInterrupts(batch);
+  batch.Start();
+  if (!batch.Jobs().empty()) app.exec();
+  return exitCode;
+}
+
+}  // namespace
+
+int RunCli(int argc, char **argv) {
+  // No window is ever shown; the platform is needed only to draw watermark
+  // text into pictures, so it must work without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("vconv-cli"));
+
+  TCliOptions o;
+  QString error;
+  if (!ParseCommandLine(app.arguments().mid(1), o, error)) return BadCommandLine(error);
+  if (o.Help) {
+    PrintTo(stdout, UsageText());
+    return ceOk;
+  }
+  if (o.Version) {
+    PrintTo(stdout, QStringLiteral("vconv-cli 0.1.0\n"));
+    return ceOk;
+  }
+  QStringList inputs;
+  for (const QString &input : o.Inputs) inputs << Absolute(input);
+  const QString outputFolder = o.OutputFolder.isEmpty() ? QString() : Absolute(o.OutputFolder);
+  const QString appFolder = AppFolderOf(o);
+  if (!QDir::setCurrent(appFolder)) return BadCommandLine(QStringLiteral("no installation folder %1").arg(appFolder));
+
+  static TPFTools tools;
+  PFTools = &tools;
+  TPfDataAdapter hub(false);
+  PfDataAdapter = &hub;
+  hub.SetLogSink([](const QString &text, bool) {
+    if (!text.trimmed().isEmpty()) PrintTo(stderr, text + QLatin1Char('\n'));
+  });
+  if (!LoadCatalog(hub, error)) return Failure(QStringLiteral("the catalog cannot be loaded: ") + error);
+
+  const int code = o.List ? RunList(*hub.DataService->General, o) : RunBatch(app, hub, o, inputs, outputFolder);
+  PfDataAdapter = nullptr;
+  return code;
+}
