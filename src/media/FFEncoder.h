@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TFFEncoder;
@@ -98,11 +99,14 @@ class TFFEncoder : public QObject {
 
  private:
   friend class TEncodeTask;
+  friend class TTranscoder;
   // Worker side: queue notifications to the owning thread.
   void PostProgress(quint64 runId, const TProgressInfo &info);
   void PostTerminate(quint64 runId, const TTerminateInfo &info);
-  void DeliverTerminate(quint64 runId, const TTerminateInfo &info);
-  void PostAllDone(quint64 runId);
+  void Post(std::function<void()> notification);
+  void DeliverNext();
+  void TaskEnded(quint64 runId, const TTerminateInfo &info);
+  void AllDone(quint64 runId);
   void JoinAll();
   bool Fail(const QString &text);
 
@@ -114,4 +118,8 @@ class TFFEncoder : public QObject {
   bool FPaused = false;
   quint64 FRunId = 0;      // changes with every start and every clear
   int FPendingEnds = 0;    // end-of-task notifications of the run still to be handled
+  bool FDelivering = false;  // a notification handler is running
+  std::vector<std::function<void()>> FQueue;  // notifications waiting for the running handler
+  class QEventLoop *FWaitLoop = nullptr;   // Stop(true) waiting
+  std::mutex FHookLock;    // one hook call at a time across all tasks
 };

@@ -119,6 +119,12 @@ class THookPicture {
   THookPicture(TMaker maker, void *context) : FMaker(maker), FContext(context) {}
   THookPicture(const THookPicture &) = delete;
   THookPicture &operator=(const THookPicture &) = delete;
+  // The engine's side: how to make the picture when it is first used.
+  void SetMaker(TMaker maker, void *context) {
+    FMaker = maker;
+    FContext = context;
+    FImage = nullptr;
+  }
   // A picture that is already there (the player hands its own).
   THookPicture &operator=(QImage *image) {
     FImage = image;

@@ -1,0 +1,128 @@
+#include "FFEncodeTask.h"
+
+#include "FFDecodeUtil.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FFTranscoder.h"
+
+#include <QFileInfo>
+
+TEncodeTask::TEncodeTask(TFFEncoder *owner, int index) : FOwner(owner), FIndex(index) {}
+
+TEncodeTask::~TEncodeTask() {
+  RequestStop();
+  Join();
+}
+
+namespace {
+QList<QPair<QString, QString>> ParseInputExt(const QString &text) {
+  QString all = text.trimmed();
+  all.replace(QLatin1String("<CRLF>"), QLatin1String("\n"), Qt::CaseInsensitive);
+  all.replace('\r', '\n');
+  QList<QPair<QString, QString>> lines;
+  for (const QString &raw : all.split('\n', Qt::SkipEmptyParts)) {
+    const QString line = raw.trimmed();
+    const int eq = line.indexOf('=');
+    if (line.isEmpty()) continue;
+    QString name = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
+    if (name.startsWith('-')) name.remove(0, 1);
+    lines << qMakePair(name, eq < 0 ? QString() : line.mid(eq + 1).trimmed());
+  }
+  return lines;
+}
+}  // namespace
+
+bool TEncodeTask::OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText) {
+  FInputOptions = options;
+  FInputName = options.InputFile.isEmpty() ? fileName : options.InputFile;
+  if (FInputName.isEmpty()) {
+    errorText = QStringLiteral("No input file name.");
+    return false;
+  }
+  AVDictionary *raw = nullptr;
+  for (const auto &[name, value] : ParseInputExt(options.ExtOptions))
+    av_dict_set(&raw, name.toUtf8().constData(), value.toUtf8().constData(), 0);
+  FInput = ff::OpenInput(FInputName, options.ForceFormat, &raw, errorText, &FStop);
+  av_dict_free(&raw);  // every option name is accepted; unused ones are dropped
+  if (!FInput) return false;
+  if (options.ProgramId >= 0) {
+    bool found = false;
+    for (unsigned i = 0; i < FInput->nb_programs; ++i) found |= FInput->programs[i]->id == options.ProgramId;
+    if (!found) {
+      errorText = QStringLiteral("%1: there is no program %2.").arg(FInputName).arg(options.ProgramId);
+      FInput.reset();
+      return false;
+    }
+  }
+  if (options.StartOffset != NoTime && options.StartOffset < 0) {
+    errorText = QStringLiteral("Invalid start offset %1 microseconds.").arg(options.StartOffset);
+    FInput.reset();
+    return false;
+  }
+  return true;
+}
+
+bool TEncodeTask::SetOutput(const QString &fileName, const TOutputOptions &options, QString &errorText) {
+  FHasOutput = false;
+  ff::TOutputPlan plan;
+  if (!ff::BuildOutputPlan(options, fileName, FInput.get(), plan, errorText)) return false;
+  const QFileInfo in(FInputName), out(plan.FileName);
+  if (out.exists() && in.canonicalFilePath() == out.canonicalFilePath()) {
+    errorText = QStringLiteral("The output file '%1' is the input file.").arg(plan.FileName);
+    return false;
+  }
+  if (out.exists() && out.isDir()) {
+    errorText = QStringLiteral("The output file '%1' is a folder.").arg(plan.FileName);
+    return false;
+  }
+  FPlan = std::move(plan);
+  FHasOutput = true;
+  return true;
+}
+
+void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressIntervalMs) {
+  FRunId = runId;
+  FProgressInterval = progressIntervalMs;
+  FThread.reset(QThread::create([this] { Run(); }));
+  FThread->start(priority);
+}
+
+void TEncodeTask::SetPaused(bool paused) {
+  {
+    std::lock_guard<std::mutex> guard(FPauseLock);
+    FPaused = paused;
+  }
+  FPauseWake.notify_all();
+}
+
+void TEncodeTask::RequestStop() {
+  {
+    std::lock_guard<std::mutex> guard(FPauseLock);
+    FStop = true;
+    FPaused = false;
+  }
+  FPauseWake.notify_all();
+}
+
+void TEncodeTask::Join() {
+  if (FThread) FThread->wait();
+}
+
+bool TEncodeTask::WaitWhilePaused() {
+  std::unique_lock<std::mutex> lock(FPauseLock);
+  FPauseWake.wait(lock, [this] { return !FPaused || FStop; });
+  return !FStop;
+}
+
+void TEncodeTask::Run() {
+  TTerminateInfo end;
+  end.TaskIndex = FIndex;
+  TTranscoder transcoder(*this);
+  const bool ok = transcoder.Run();
+  end.HadError = !ok;
+  end.ErrorText = transcoder.ErrorText();
+  end.Completed = ok && !transcoder.Stopped();
+  if (!ok) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));
+  FInput.reset();
+  FOwner->PostTerminate(FRunId, end);
+}

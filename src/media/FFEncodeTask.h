@@ -1,0 +1,61 @@
+#pragma once
+// One conversion task of TFFEncoder: its input (opened when the task is
+// added), its output plan, and the worker thread that runs it.
+//
+// Threads: the public members are called on the encoder's thread; Run()
+// is the worker. Pause, stop and the plan hand over through the members
+// marked below.
+#include "FFCommon.h"
+#include "FFOptions.h"
+#include "FFOutputSetup.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class TFFEncoder;
+
+class TEncodeTask {
+ public:
+  TEncodeTask(TFFEncoder *owner, int index);
+  ~TEncodeTask();  // stops and joins the worker
+  TEncodeTask(const TEncodeTask &) = delete;
+  TEncodeTask &operator=(const TEncodeTask &) = delete;
+
+  bool OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText);
+  bool SetOutput(const QString &fileName, const TOutputOptions &options, QString &errorText);
+  bool HasOutput() const { return FHasOutput; }
+  bool Started() const { return FThread != nullptr; }
+  int Index() const { return FIndex; }
+
+  void Start(quint64 runId, QThread::Priority priority, int progressIntervalMs);
+  void SetPaused(bool paused);
+  void RequestStop();
+  void Join();
+
+ private:
+  friend class TTranscoder;
+  void Run();
+  // Blocks while paused; false once a stop was requested.
+  bool WaitWhilePaused();
+
+  TFFEncoder *FOwner;
+  int FIndex;
+  QString FInputName;
+  TInputOptions FInputOptions;
+  ff::InputContext FInput;
+  ff::TOutputPlan FPlan;
+  bool FHasOutput = false;
+  quint64 FRunId = 0;
+  int FProgressInterval = 500;
+  std::unique_ptr<QThread> FThread;
+
+  std::atomic<bool> FStop{false};  // also interrupts a blocked read
+  std::mutex FPauseLock;
+  std::condition_variable FPauseWake;
+  bool FPaused = false;            // guarded by FPauseLock
+};

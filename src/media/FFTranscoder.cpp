@@ -1,0 +1,332 @@
+#include "FFTranscoder.h"
+
+#include "FFStreamPipe.h"
+
+#include "FFDecodeUtil.h"
+#include "FFEncodeTask.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <limits>
+#include <stdexcept>
+
+TTranscoder::TTranscoder(TEncodeTask &task) : FTask(task), FPlan(task.FPlan), FIn(task.FInput.get()) {}
+
+TTranscoder::~TTranscoder() = default;
+
+bool TTranscoder::Run() {
+  try {
+    Open();
+    Loop();
+    Flush();
+    Check(av_write_trailer(FOut.get()), QStringLiteral("Could not finish the output file"));
+    ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);
+    return true;
+  } catch (const std::exception &e) {
+    FError = QString::fromStdString(e.what());
+  }
+  // Keep what was converted playable: close the output with its trailer.
+  if (FHeaderWritten) av_write_trailer(FOut.get());
+  const bool wroteNothing = !FHeaderWritten;
+  const QString name = FPlan.FileName;
+  FPipes.clear();
+  FOut.reset();
+  if (wroteNothing) QFile::remove(name);
+  return false;
+}
+
+int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
+  const int64_t base = FPlan.CopyTimestamps ? 0 : FStartUs;
+  return av_rescale_q(base, AVRational{1, AV_TIME_BASE}, stream->time_base);
+}
+
+void TTranscoder::Open() {
+  const int64_t fileStart = FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time;
+  const int64_t inputOffset = FTask.FInputOptions.StartOffset == NoTime ? 0 : FTask.FInputOptions.StartOffset;
+  FStartUs = fileStart + inputOffset + FPlan.StartOffset;
+  if (FIn->duration != AV_NOPTS_VALUE && FIn->duration > 0)
+    FTotalUs = std::max<int64_t>(0, FIn->duration - inputOffset - FPlan.StartOffset);
+  if (FPlan.RecordingTime > 0) FTotalUs = FTotalUs > 0 ? std::min(FTotalUs, FPlan.RecordingTime) : FPlan.RecordingTime;
+
+  AVFormatContext *oc = nullptr;
+  const QByteArray name = ff::PathArg(FPlan.FileName);
+  Check(avformat_alloc_output_context2(&oc, FPlan.Format, nullptr, name.constData()),
+        QStringLiteral("Could not create the output"));
+  FOut.reset(oc);
+  for (const auto &[n, v] : FPlan.FormatOptions)
+    Check(av_opt_set(oc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
+          QStringLiteral("Option '%1'").arg(QString::fromUtf8(n)));
+  for (const auto &[n, v] : FPlan.Metadata) av_dict_set(&oc->metadata, n.constData(), v.constData(), 0);
+  ChooseStreams();
+  if (FPipes.empty()) Throw(QStringLiteral("Nothing to convert: no stream of the input can be written to %1.")
+                                .arg(QLatin1String(FPlan.Format->name)));
+  WriteHeader();
+  SeekInput();
+  FLastProgress = std::chrono::steady_clock::now();
+}
+
+void TTranscoder::ChooseStreams() {
+  FPipeOfStream.assign(FIn->nb_streams, nullptr);
+  const AVProgram *program = nullptr;
+  if (FTask.FInputOptions.ProgramId >= 0)
+    for (unsigned i = 0; i < FIn->nb_programs; ++i)
+      if (FIn->programs[i]->id == FTask.FInputOptions.ProgramId) program = FIn->programs[i];
+  auto inProgram = [&](unsigned index) {
+    if (!program) return true;
+    for (unsigned k = 0; k < program->nb_stream_indexes; ++k)
+      if (program->stream_index[k] == index) return true;
+    return false;
+  };
+  struct TKind {
+    AVMediaType type;
+    bool wanted;
+    const AVCodec *codec;
+    int extra;
+  };
+  const TKind kinds[] = {{AVMEDIA_TYPE_VIDEO, FPlan.VideoWanted, FPlan.VideoCodec, FPlan.ExtraVideo},
+                         {AVMEDIA_TYPE_AUDIO, FPlan.AudioWanted, FPlan.AudioCodec, FPlan.ExtraAudio},
+                         {AVMEDIA_TYPE_SUBTITLE, false, FPlan.SubtitleCodec, 0}};
+  for (const TKind &kind : kinds) {
+    if (!kind.wanted || !kind.codec) continue;
+    const int best = av_find_best_stream(FIn, kind.type, -1, -1, nullptr, 0);
+    if (best < 0) continue;
+    std::vector<unsigned> chosen{unsigned(best)};
+    for (unsigned i = 0; i < FIn->nb_streams && int(chosen.size()) <= kind.extra; ++i)
+      if (int(i) != best && FIn->streams[i]->codecpar->codec_type == kind.type && inProgram(i)) chosen.push_back(i);
+    if (!inProgram(unsigned(best))) chosen.erase(chosen.begin());
+    for (unsigned index : chosen) {
+      AVStream *in = FIn->streams[index];
+      if (kind.type == AVMEDIA_TYPE_VIDEO && (in->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;
+      auto pipe = std::make_unique<TStreamPipe>();
+      pipe->Type = kind.type;
+      pipe->In = in;
+      pipe->Codec = kind.codec;
+      QString error;
+      pipe->Dec = ff::OpenStreamDecoder(in, error);
+      if (!pipe->Dec) Throw(error);
+      if (kind.type == AVMEDIA_TYPE_VIDEO) OpenVideoPipe(*pipe);
+      else OpenAudioPipe(*pipe);
+      FPipeOfStream[index] = pipe.get();
+      FPipes.push_back(std::move(pipe));
+    }
+  }
+  for (unsigned i = 0; i < FIn->nb_streams; ++i)
+    if (!FPipeOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+}
+
+namespace {
+AVRational StreamRate(AVFormatContext *in, AVStream *st) {
+  AVRational r = av_guess_frame_rate(in, st, nullptr);
+  if (r.num <= 0 || r.den <= 0) r = AVRational{25, 1};
+  return r;
+}
+
+QString TrimFilter(const char *name, int64_t durationUs, bool needStart, int64_t startUs) {
+  if (!needStart && durationUs <= 0) return {};
+  QString f = QLatin1String(name) + QStringLiteral("=start=%1").arg(double(startUs) / AV_TIME_BASE, 0, 'f', 6);
+  if (durationUs > 0) f += QStringLiteral(":duration=%1").arg(double(durationUs) / AV_TIME_BASE, 0, 'f', 6);
+  return f;
+}
+}  // namespace
+
+void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
+  AVCodecContext *dec = pipe.Dec.get();
+  const AVCodec *codec = pipe.Codec;
+  pipe.Options = &FPlan.VideoOptions;
+  AVPixelFormat pix = FPlan.PixelFormat;
+  if (codec->pix_fmts) {
+    bool supported = false;
+    for (const AVPixelFormat *p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p) supported |= *p == pix;
+    if (!supported) pix = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, dec->pix_fmt, 0, nullptr);
+  } else if (pix == AV_PIX_FMT_NONE) {
+    pix = dec->pix_fmt;
+  }
+  AVRational rate = FPlan.FrameRate.num > 0 ? FPlan.FrameRate : StreamRate(FIn, pipe.In);
+  if (codec->supported_framerates) rate = codec->supported_framerates[av_find_nearest_q_idx(rate, codec->supported_framerates)];
+  const bool constantRate = FPlan.VideoSync == -1 || FPlan.VideoSync == 1 || FPlan.FrameRate.num > 0;
+
+  const bool trimStart = FStartUs > (FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time);
+  const int64_t startUs = FPlan.CopyTimestamps ? FStartUs : 0;
+  QStringList chain;
+  chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs);
+  if (FPlan.CropTop || FPlan.CropBottom || FPlan.CropLeft || FPlan.CropRight)
+    chain << QStringLiteral("crop=w=iw-%1:h=ih-%2:x=%3:y=%4:exact=1")
+                 .arg(FPlan.CropLeft + FPlan.CropRight)
+                 .arg(FPlan.CropTop + FPlan.CropBottom)
+                 .arg(FPlan.CropLeft)
+                 .arg(FPlan.CropTop);
+  chain << FPlan.VideoFilters;
+  if (FPlan.Width > 0 && FPlan.Height > 0) chain << QStringLiteral("scale=%1:%2").arg(FPlan.Width).arg(FPlan.Height);
+  if (constantRate) chain << QStringLiteral("fps=fps=%1/%2").arg(rate.num).arg(rate.den);
+  if (FPlan.Aspect.num > 0) chain << QStringLiteral("setdar=dar=%1/%2").arg(FPlan.Aspect.num).arg(FPlan.Aspect.den);
+  chain << QStringLiteral("format=pix_fmts=%1").arg(QLatin1String(av_get_pix_fmt_name(pix)));
+  chain.removeAll(QString());
+
+  AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : pipe.In->sample_aspect_ratio;
+  if (sar.num <= 0 || sar.den <= 0) sar = AVRational{0, 1};
+  const QString args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")
+                           .arg(dec->width)
+                           .arg(dec->height)
+                           .arg(int(dec->pix_fmt))
+                           .arg(pipe.In->time_base.num)
+                           .arg(pipe.In->time_base.den)
+                           .arg(sar.num)
+                           .arg(sar.den);
+  BuildGraph(pipe, args, chain.join(','), true);
+
+  pipe.Enc.reset(avcodec_alloc_context3(codec));
+  AVCodecContext *enc = pipe.Enc.get();
+  enc->width = av_buffersink_get_w(pipe.Sink);
+  enc->height = av_buffersink_get_h(pipe.Sink);
+  enc->pix_fmt = AVPixelFormat(av_buffersink_get_format(pipe.Sink));
+  enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(pipe.Sink);
+  enc->framerate = rate;
+  enc->time_base = av_inv_q(rate);
+  enc->thread_count = 0;
+  if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
+  pipe.Out->avg_frame_rate = rate;
+}
+
+void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
+  AVCodecContext *dec = pipe.Dec.get();
+  const AVCodec *codec = pipe.Codec;
+  pipe.Options = &FPlan.AudioOptions;
+  if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&dec->ch_layout, dec->ch_layout.nb_channels);
+  int rate = FPlan.SampleRate > 0 ? FPlan.SampleRate : dec->sample_rate;
+  if (codec->supported_samplerates) {
+    int best = codec->supported_samplerates[0];
+    for (const int *r = codec->supported_samplerates; *r; ++r)
+      if (std::abs(*r - rate) < std::abs(best - rate)) best = *r;
+    rate = best;
+  }
+  const int channels = FPlan.Channels > 0 ? FPlan.Channels : dec->ch_layout.nb_channels;
+  AVChannelLayout layout;
+  av_channel_layout_default(&layout, channels);
+  if (codec->ch_layouts) {
+    const AVChannelLayout *chosen = nullptr;
+    for (const AVChannelLayout *l = codec->ch_layouts; l->nb_channels; ++l)
+      if (l->nb_channels == channels && !chosen) chosen = l;
+    if (!chosen) Throw(QStringLiteral("Encoder %1 cannot write %2 channels.").arg(QLatin1String(codec->name)).arg(channels));
+    av_channel_layout_copy(&layout, chosen);
+  }
+  AVSampleFormat fmt = dec->sample_fmt;
+  if (codec->sample_fmts) {
+    bool supported = false;
+    for (const AVSampleFormat *f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f) supported |= *f == fmt;
+    if (!supported) fmt = codec->sample_fmts[0];
+  }
+  char layoutName[128] = {0};
+  av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
+  char inLayout[128] = {0};
+  av_channel_layout_describe(&dec->ch_layout, inLayout, sizeof inLayout);
+
+  const bool trimStart = FStartUs > (FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time);
+  QStringList chain;
+  chain << TrimFilter("atrim", FPlan.RecordingTime, trimStart, FPlan.CopyTimestamps ? FStartUs : 0);
+  if (FPlan.Volume != 256) chain << QStringLiteral("volume=%1").arg(FPlan.Volume / 256.0, 0, 'f', 6);
+  QString resample = QStringLiteral("aresample=%1").arg(rate);
+  if (FPlan.AudioSync > 0) resample += QStringLiteral(":async=%1:first_pts=0").arg(FPlan.AudioSync);
+  chain << resample;
+  chain << QStringLiteral("aformat=sample_fmts=%1:sample_rates=%2:channel_layouts=%3")
+               .arg(QLatin1String(av_get_sample_fmt_name(fmt)))
+               .arg(rate)
+               .arg(QLatin1String(layoutName));
+  chain.removeAll(QString());
+  const QString args = QStringLiteral("time_base=%1/%2:sample_rate=%3:sample_fmt=%4:channel_layout=%5")
+                           .arg(pipe.In->time_base.num)
+                           .arg(pipe.In->time_base.den)
+                           .arg(dec->sample_rate)
+                           .arg(QLatin1String(av_get_sample_fmt_name(dec->sample_fmt)))
+                           .arg(QLatin1String(inLayout));
+  BuildGraph(pipe, args, chain.join(','), false);
+
+  pipe.Enc.reset(avcodec_alloc_context3(codec));
+  AVCodecContext *enc = pipe.Enc.get();
+  enc->sample_rate = rate;
+  enc->sample_fmt = fmt;
+  av_channel_layout_copy(&enc->ch_layout, &layout);
+  av_channel_layout_uninit(&layout);
+  enc->time_base = AVRational{1, rate};
+  enc->thread_count = 0;
+  if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AddOutputStream(pipe, FPlan.AudioTag, FPlan.AudioLanguage);
+  if (!(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && enc->frame_size > 0)
+    av_buffersink_set_frame_size(pipe.Sink, enc->frame_size);
+}
+
+void TTranscoder::BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video) {
+  pipe.Graph.reset(avfilter_graph_alloc());
+  AVFilterGraph *g = pipe.Graph.get();
+  if (!g) Throw(QStringLiteral("Out of memory."));
+  const QByteArray args = sourceArgs.toUtf8();
+  Check(avfilter_graph_create_filter(&pipe.Src, avfilter_get_by_name(video ? "buffer" : "abuffer"), "in",
+                                     args.constData(), nullptr, g),
+        QStringLiteral("Could not create the filter source"));
+  Check(avfilter_graph_create_filter(&pipe.Sink, avfilter_get_by_name(video ? "buffersink" : "abuffersink"), "out",
+                                     nullptr, nullptr, g),
+        QStringLiteral("Could not create the filter sink"));
+  AVFilterInOut *outputs = avfilter_inout_alloc(), *inputs = avfilter_inout_alloc();
+  outputs->name = av_strdup("in");
+  outputs->filter_ctx = pipe.Src;
+  inputs->name = av_strdup("out");
+  inputs->filter_ctx = pipe.Sink;
+  const QByteArray spec = (chain.isEmpty() ? QString(video ? "null" : "anull") : chain).toUtf8();
+  const int ret = avfilter_graph_parse_ptr(g, spec.constData(), &inputs, &outputs, nullptr);
+  avfilter_inout_free(&inputs);
+  avfilter_inout_free(&outputs);
+  Check(ret, QStringLiteral("Invalid filters '%1'").arg(QString::fromUtf8(spec)));
+  Check(avfilter_graph_config(g, nullptr), QStringLiteral("Could not set up the filters '%1'").arg(QString::fromUtf8(spec)));
+}
+
+void TTranscoder::AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language) {
+  AVCodecContext *enc = pipe.Enc.get();
+  for (const auto &[n, v] : *pipe.Options)
+    Check(av_opt_set(enc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
+          QStringLiteral("Option '%1' of encoder %2").arg(QString::fromUtf8(n), QLatin1String(pipe.Codec->name)));
+  if (tag) enc->codec_tag = tag;
+  Check(avcodec_open2(enc, pipe.Codec, nullptr),
+        QStringLiteral("Could not open encoder %1 (%2)").arg(QLatin1String(pipe.Codec->name),
+                                                           pipe.Type == AVMEDIA_TYPE_VIDEO
+                                                               ? QStringLiteral("%1x%2").arg(enc->width).arg(enc->height)
+                                                               : QStringLiteral("%1 Hz").arg(enc->sample_rate)));
+  pipe.Out = avformat_new_stream(FOut.get(), nullptr);
+  if (!pipe.Out) Throw(QStringLiteral("Out of memory."));
+  Check(avcodec_parameters_from_context(pipe.Out->codecpar, enc), QStringLiteral("Could not set up the stream"));
+  pipe.Out->time_base = enc->time_base;
+  pipe.Out->sample_aspect_ratio = enc->sample_aspect_ratio;
+  if (tag) pipe.Out->codecpar->codec_tag = tag;
+  if (!language.isEmpty()) av_dict_set(&pipe.Out->metadata, "language", language.constData(), 0);
+}
+
+void TTranscoder::WriteHeader() {
+  const QFileInfo info(FPlan.FileName);
+  if (!(FOut->oformat->flags & AVFMT_NOFILE)) {
+    QDir().mkpath(info.absolutePath());
+    const QByteArray name = ff::PathArg(FPlan.FileName);
+    Check(avio_open(&FOut->pb, name.constData(), AVIO_FLAG_WRITE), FPlan.FileName);
+  }
+  Check(avformat_write_header(FOut.get(), nullptr), QStringLiteral("Could not write the header of %1").arg(FPlan.FileName));
+  FHeaderWritten = true;
+}
+
+void TTranscoder::SeekInput() {
+  const int64_t offset = FTask.FInputOptions.StartOffset;
+  if (offset == NoTime || offset <= 0) return;
+  const int64_t target = (FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time) + offset;
+  if (avformat_seek_file(FIn, -1, std::numeric_limits<int64_t>::min(), target, target, 0) < 0)
+    TFFLogger::Post(llWarning, QStringLiteral("%1: could not seek to %2 s; reading from the start.")
+                                   .arg(FTask.FInputName)
+                                   .arg(double(offset) / AV_TIME_BASE));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The decode-filter-encode loop of one task, run on the task's worker
+// thread: input streams are decoded, shaped by one filter graph per stream
+// (trim, crop, scale, frame rate, aspect, volume, resampling) and encoded
+// into the output, which is always closed with its trailer, also when the
+// task is stopped or fails midway.
+#include "FFCommon.h"
+#include "FFOutputSetup.h"
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class TEncodeTask;
+struct TStreamPipe;
+
+class TTranscoder {
+ public:
+  explicit TTranscoder(TEncodeTask &task);
+  ~TTranscoder();
+  bool Run();  // false with ErrorText
+  bool Stopped() const { return FStopped; }
+  QString ErrorText() const { return FError; }
+
+ private:
+  void Open();
+  void ChooseStreams();
+  void OpenVideoPipe(TStreamPipe &pipe);
+  void OpenAudioPipe(TStreamPipe &pipe);
+  void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
+  void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);
+  void WriteHeader();
+  void SeekInput();
+  void Loop();
+  void Decode(TStreamPipe &pipe, const AVPacket *packet);
+  void Filter(TStreamPipe &pipe, AVFrame *frame);
+  void PullFiltered(TStreamPipe &pipe);
+  void Encode(TStreamPipe &pipe, AVFrame *frame);
+  void FinishPipe(TStreamPipe &pipe);
+  void Flush();
+  void CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame);
+  void CallAudioHook(TStreamPipe &pipe, AVFrame *frame);
+  void ReportProgress(int64_t doneUs, bool force);
+  int64_t RelativeStartTs(const AVStream *stream) const;
+
+  TEncodeTask &FTask;
+  const ff::TOutputPlan &FPlan;
+  AVFormatContext *FIn;
+  ff::OutputContext FOut;
+  std::vector<std::unique_ptr<TStreamPipe>> FPipes;
+  std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
+  ff::Packet FPacket = ff::NewPacket();
+  ff::Packet FOutPacket = ff::NewPacket();
+  ff::Frame FFiltered = ff::NewFrame();
+  bool FHeaderWritten = false;
+  bool FStopped = false;
+  QString FError;
+  int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
+  int64_t FTotalUs = 0;      // microseconds to convert, 0 unknown
+  int64_t FDoneUs = 0;
+  std::chrono::steady_clock::time_point FLastProgress;
+};

@@ -1,0 +1,108 @@
+// The picture and sound hooks of a task. The picture is made only when the
+// handler touches it, and written back only when it was made.
+#include "FFEncodeTask.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FFStreamPipe.h"
+#include "FFTranscoder.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+}
+
+#include <exception>
+
+namespace {
+
+struct THookPictureSource {
+  AVFrame *Frame;
+  TStreamPipe *Pipe;
+  int BitsPerPixel;
+  QImage Image;
+};
+
+AVPixelFormat HookPixelFormat(int bits) { return bits == 32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24; }
+QImage::Format HookImageFormat(int bits) { return bits == 32 ? QImage::Format_RGB32 : QImage::Format_RGB888; }
+
+QImage *MakeHookPicture(void *context) {
+  auto *src = static_cast<THookPictureSource *>(context);
+  AVFrame *f = src->Frame;
+  src->Pipe->ToImage.reset(sws_getCachedContext(src->Pipe->ToImage.release(), f->width, f->height,
+                                                AVPixelFormat(f->format), f->width, f->height,
+                                                HookPixelFormat(src->BitsPerPixel), SWS_BICUBIC, nullptr, nullptr,
+                                                nullptr));
+  src->Image = QImage(f->width, f->height, HookImageFormat(src->BitsPerPixel));
+  if (!src->Pipe->ToImage || src->Image.isNull()) return nullptr;
+  uint8_t *dst[4] = {src->Image.bits(), nullptr, nullptr, nullptr};
+  int stride[4] = {int(src->Image.bytesPerLine()), 0, 0, 0};
+  sws_scale(src->Pipe->ToImage.get(), f->data, f->linesize, 0, f->height, dst, stride);
+  return &src->Image;
+}
+
+void WriteBack(THookPictureSource &src) {
+  AVFrame *f = src.Frame;
+  const QImage &img = src.Image;
+  if (img.isNull() || img.width() != f->width || img.height() != f->height) return;  // a replaced picture of another size
+  const QImage converted = img.format() == HookImageFormat(src.BitsPerPixel) ? img : img.convertToFormat(HookImageFormat(src.BitsPerPixel));
+  Check(av_frame_make_writable(f), QStringLiteral("Out of memory"));
+  src.Pipe->FromImage.reset(sws_getCachedContext(src.Pipe->FromImage.release(), f->width, f->height,
+                                                 HookPixelFormat(src.BitsPerPixel), f->width, f->height,
+                                                 AVPixelFormat(f->format), SWS_BICUBIC, nullptr, nullptr, nullptr));
+  if (!src.Pipe->FromImage) return;
+  const uint8_t *in[4] = {converted.constBits(), nullptr, nullptr, nullptr};
+  int stride[4] = {int(converted.bytesPerLine()), 0, 0, 0};
+  sws_scale(src.Pipe->FromImage.get(), in, stride, 0, f->height, f->data, f->linesize);
+}
+
+template <class F>
+bool CallGuarded(F &&call, const char *event) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception &e) {
+    TFFLogger::Post(llError, QStringLiteral("Error occurs %1 event: %2").arg(QLatin1String(event), QString::fromUtf8(e.what())));
+  } catch (...) {
+    TFFLogger::Post(llError, QStringLiteral("Error occurs %1 event: unknown error").arg(QLatin1String(event)));
+  }
+  return false;
+}
+
+}  // namespace
+
+void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
+  TFFEncoder *owner = FTask.FOwner;
+  const bool enabled = input ? FPlan.VideoInputHook : FPlan.VideoOutputHook;
+  auto &handler = input ? owner->OnVideoInputHook : owner->OnVideoOutputHook;
+  if (!enabled || !handler) return;
+  int &counter = input ? pipe.InputFrames : pipe.OutputFrames;
+  THookPictureSource source{frame, &pipe, FPlan.HookBitsPerPixel, QImage()};
+  THookInfo info;
+  info.TaskIndex = FTask.FIndex;
+  info.Picture.SetMaker(MakeHookPicture, &source);
+  info.FrameNo = ++counter;
+  const AVRational tb = input ? pipe.In->time_base : pipe.Enc->time_base;
+  info.PTS = frame->pts == AV_NOPTS_VALUE ? NoTime : av_rescale_q(frame->pts, tb, AVRational{1, AV_TIME_BASE});
+  bool ok;
+  {
+    std::lock_guard<std::mutex> guard(owner->FHookLock);
+    ok = CallGuarded([&] { handler(owner, &info); }, "VideoHook");
+  }
+  if (ok && info.Picture.Made()) WriteBack(source);
+}
+
+void TTranscoder::CallAudioHook(TStreamPipe &pipe, AVFrame *frame) {
+  TFFEncoder *owner = FTask.FOwner;
+  if (!FPlan.AudioHook || !owner->OnAudioHook) return;
+  Check(av_frame_make_writable(frame), QStringLiteral("Out of memory"));
+  TAudioHookInfoEnc info;
+  info.TaskIndex = FTask.FIndex;
+  info.PTS = frame->pts == AV_NOPTS_VALUE ? NoTime
+                                          : av_rescale_q(frame->pts, pipe.Enc->time_base, AVRational{1, AV_TIME_BASE});
+  info.Data = frame->extended_data;
+  info.SampleCount = frame->nb_samples;
+  info.Channels = frame->ch_layout.nb_channels;
+  info.SampleRate = frame->sample_rate;
+  info.SampleFormat = frame->format;
+  std::lock_guard<std::mutex> guard(owner->FHookLock);
+  CallGuarded([&] { owner->OnAudioHook(owner, &info); }, "AudioHook");
+}

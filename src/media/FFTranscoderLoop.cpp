@@ -1,0 +1,152 @@
+// The running part of a task: read, decode, filter, hook, encode, write.
+#include "FFEncodeTask.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FFStreamPipe.h"
+#include "FFTranscoder.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+#include <algorithm>
+
+void TTranscoder::Loop() {
+  for (;;) {
+    if (!FTask.WaitWhilePaused()) {
+      FStopped = true;
+      return;
+    }
+    if (std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Finished; })) return;
+    const int ret = av_read_frame(FIn, FPacket.get());
+    if (ret == AVERROR(EAGAIN)) continue;
+    if (ret < 0) {
+      if (FTask.FStop) FStopped = true;
+      else if (ret != AVERROR_EOF)
+        TFFLogger::Post(llWarning, QStringLiteral("%1: read error, the rest is skipped: %2")
+                                       .arg(FTask.FInputName, ff::ErrorText(ret)));
+      return;
+    }
+    const int index = FPacket->stream_index;
+    TStreamPipe *pipe = index >= 0 && index < int(FPipeOfStream.size()) ? FPipeOfStream[index] : nullptr;
+    if (pipe && !pipe->Finished) {
+      const int64_t ts = FPacket->pts != AV_NOPTS_VALUE ? FPacket->pts : FPacket->dts;
+      if (ts != AV_NOPTS_VALUE) {
+        const int64_t us = av_rescale_q(ts, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
+        FDoneUs = std::max(FDoneUs, us);
+      }
+      ReportProgress(FDoneUs, false);
+      Decode(*pipe, FPacket.get());
+    }
+    av_packet_unref(FPacket.get());
+  }
+}
+
+void TTranscoder::Decode(TStreamPipe &pipe, const AVPacket *packet) {
+  AVCodecContext *dec = pipe.Dec.get();
+  int ret = avcodec_send_packet(dec, packet);
+  if (ret < 0 && ret != AVERROR(EAGAIN) && ret != AVERROR_EOF) {
+    TFFLogger::Post(llWarning, QStringLiteral("%1: damaged data skipped: %2").arg(FTask.FInputName, ff::ErrorText(ret)));
+    return;
+  }
+  for (;;) {
+    ret = avcodec_receive_frame(dec, pipe.Decoded.get());
+    if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return;
+    if (ret < 0) {
+      TFFLogger::Post(llWarning, QStringLiteral("%1: damaged data skipped: %2").arg(FTask.FInputName, ff::ErrorText(ret)));
+      return;
+    }
+    Filter(pipe, pipe.Decoded.get());
+  }
+}
+
+void TTranscoder::Filter(TStreamPipe &pipe, AVFrame *frame) {
+  if (pipe.Finished) {
+    av_frame_unref(frame);
+    return;
+  }
+  int64_t pts = frame->best_effort_timestamp;
+  if (pts == AV_NOPTS_VALUE) pts = pipe.NextInPts == AV_NOPTS_VALUE ? 0 : pipe.NextInPts;
+  const int64_t duration = frame->pkt_duration > 0 ? frame->pkt_duration : 1;
+  pipe.NextInPts = pts + duration;
+  frame->pts = pts - RelativeStartTs(pipe.In);
+  if (pipe.Type == AVMEDIA_TYPE_VIDEO) CallVideoHook(true, pipe, frame);
+  Check(av_buffersrc_add_frame_flags(pipe.Src, frame, 0), QStringLiteral("Filtering failed"));
+  PullFiltered(pipe);
+}
+
+void TTranscoder::PullFiltered(TStreamPipe &pipe) {
+  for (;;) {
+    const int ret = av_buffersink_get_frame(pipe.Sink, FFiltered.get());
+    if (ret == AVERROR(EAGAIN)) return;
+    if (ret == AVERROR_EOF) {
+      FinishPipe(pipe);
+      return;
+    }
+    Check(ret, QStringLiteral("Filtering failed"));
+    Encode(pipe, FFiltered.get());
+  }
+}
+
+void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
+  AVCodecContext *enc = pipe.Enc.get();
+  if (frame) {
+    if (frame->pts != AV_NOPTS_VALUE)
+      frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(pipe.Sink), enc->time_base);
+    if (pipe.LastPts != AV_NOPTS_VALUE && (frame->pts == AV_NOPTS_VALUE || frame->pts <= pipe.LastPts)) {
+      if (pipe.Type == AVMEDIA_TYPE_VIDEO) frame->pts = pipe.LastPts + 1;  // rounding in variable-rate output
+      else if (frame->pts == AV_NOPTS_VALUE) frame->pts = pipe.LastPts + 1;
+    }
+    pipe.LastPts = frame->pts;
+    if (pipe.Type == AVMEDIA_TYPE_VIDEO) {
+      frame->pict_type = AV_PICTURE_TYPE_NONE;
+      CallVideoHook(false, pipe, frame);
+    } else {
+      CallAudioHook(pipe, frame);
+    }
+  }
+  int ret = avcodec_send_frame(enc, frame);
+  if (frame) av_frame_unref(frame);
+  if (ret == AVERROR_EOF) return;
+  Check(ret, QStringLiteral("Encoding with %1 failed").arg(QLatin1String(pipe.Codec->name)));
+  for (;;) {
+    ret = avcodec_receive_packet(enc, FOutPacket.get());
+    if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return;
+    Check(ret, QStringLiteral("Encoding with %1 failed").arg(QLatin1String(pipe.Codec->name)));
+    av_packet_rescale_ts(FOutPacket.get(), enc->time_base, pipe.Out->time_base);
+    FOutPacket->stream_index = pipe.Out->index;
+    Check(av_interleaved_write_frame(FOut.get(), FOutPacket.get()),
+          QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
+  }
+}
+
+void TTranscoder::FinishPipe(TStreamPipe &pipe) {
+  if (pipe.Finished) return;
+  pipe.Finished = true;
+  Encode(pipe, nullptr);
+}
+
+void TTranscoder::Flush() {
+  for (auto &p : FPipes) {
+    TStreamPipe &pipe = *p;
+    if (pipe.Finished) continue;
+    if (!FStopped) Decode(pipe, nullptr);
+    if (!pipe.Finished) {
+      Check(av_buffersrc_add_frame_flags(pipe.Src, nullptr, 0), QStringLiteral("Filtering failed"));
+      PullFiltered(pipe);
+    }
+    FinishPipe(pipe);
+  }
+}
+
+void TTranscoder::ReportProgress(int64_t doneUs, bool force) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - FLastProgress < std::chrono::milliseconds(FTask.FProgressInterval)) return;
+  FLastProgress = now;
+  TProgressInfo info;
+  info.TaskIndex = FTask.FIndex;
+  info.TotalTime = FTotalUs;
+  info.DoneTime = std::max<int64_t>(0, FTotalUs > 0 ? std::min(doneUs, FTotalUs) : doneUs);
+  FTask.FOwner->PostProgress(FTask.FRunId, info);
+}
