@@ -1,12 +1,133 @@
 #include "FRMParamAudio.h"
 
-TParamAudioFrm::TParamAudioFrm(QWidget *parent) : QFrame(parent) {}
-void TParamAudioFrm::FillAudio() {}
-void TParamAudioFrm::FillAudioSubItemData() {}
-void TParamAudioFrm::ResetAudio(bool, bool) {}
-void TParamAudioFrm::cbbACdcChange() {}
-void TParamAudioFrm::cbbSRateChange() {}
-void TParamAudioFrm::cbbABitrateChange() {}
-void TParamAudioFrm::cbbAChanelChange() {}
-void TParamAudioFrm::cbbVolumnChange() {}
-void TParamAudioFrm::resizeEvent(QResizeEvent *) {}
+#include "EntyMediaInfo.h"
+#include "FRMParamVideo.h"
+#include "UnitParamLists.h"
+#include "UnitPfDataAdapter.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace ParamLists;
+
+namespace {
+constexpr int kVolume100 = 3;
+TMediaInfo *Current() { return PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr; }
+
+QStringList VolumeTexts() {
+  return {QStringLiteral("0%"),   QStringLiteral("20%"),  QStringLiteral("50%"), QStringLiteral("100%"),
+          QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%")};
+}
+}  // namespace
+
+TParamAudioFrm::TParamAudioFrm(QWidget *parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("ParamAudioFrm"));
+  setFixedHeight(DesignHeight);
+  resize(DesignWidth, DesignHeight);
+  pb1 = new TStripesBox(this);
+  pb1->setObjectName(QStringLiteral("pb1"));
+  auto row = [this](QLabel *&label, QComboBox *&combo, const char *labelName, const char *comboName,
+                    const QString &caption) {
+    label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(labelName));
+    combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(comboName));
+    combo->setEnabled(false);
+  };
+  row(lblACdec, cbbACdc, "lblACdec", "cbbACdc", QStringLiteral("音频编码器:"));
+  row(lblSRate, cbbSRate, "lblSRate", "cbbSRate", QStringLiteral("采样率:"));
+  row(lblABitrate, cbbABitrate, "lblABitrate", "cbbABitrate", QStringLiteral("码率:"));
+  row(lblAChanel, cbbAChanel, "lblAChanel", "cbbAChanel", QStringLiteral("声道:"));
+  row(lblVolumn, cbbVolumn, "lblVolumn", "cbbVolumn", QStringLiteral("音量:"));
+  SetItems(cbbVolumn, VolumeTexts());
+  Select(cbbVolumn, kVolume100);
+  connect(cbbACdc, &QComboBox::activated, this, [this] { cbbACdcChange(); });
+  connect(cbbSRate, &QComboBox::activated, this, [this] { cbbSRateChange(); });
+  connect(cbbABitrate, &QComboBox::activated, this, [this] { cbbABitrateChange(); });
+  connect(cbbAChanel, &QComboBox::activated, this, [this] { cbbAChanelChange(); });
+  connect(cbbVolumn, &QComboBox::activated, this, [this] { cbbVolumnChange(); });
+}
+
+void TParamAudioFrm::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  pb1->setGeometry(rect().adjusted(1, 1, -1, -1));
+  PlaceParamRows(this, {lblACdec, lblSRate, lblABitrate, lblAChanel, lblVolumn},
+                 {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn});
+}
+
+void TParamAudioFrm::FillAudio() {
+  TMediaInfo *c = Current();
+  if (!c || !c->Profile) return;
+  QStringList names;
+  for (const auto &entry : c->Profile->AudioCodecs) names << entry->Name;
+  SetItems(cbbACdc, names);
+  Select(cbbACdc, IndexOfText(names, c->Profile->ACodecDefault));
+  FillAudioSubItemData();
+}
+
+void TParamAudioFrm::FillAudioSubItemData() {
+  TMediaInfo *c = Current();
+  const TAudioCodc *e = c ? c->AudioCodc : nullptr;
+  // The volume list is left alone: it shows the volume last chosen here.
+  if (!e) {
+    for (QComboBox *combo : {cbbSRate, cbbABitrate, cbbAChanel}) Clear(combo);
+    return;
+  }
+  ShowChoice(cbbSRate, e->SampleRateItems, e->SampleRateItems, c->ASampleRate);
+  ShowChoice(cbbABitrate, e->BitrateItems, e->BitrateItems, c->ABitrate);
+  ShowChoice(cbbAChanel, e->ChannelsItems, e->ChannelsItemData, c->AChannels);
+}
+
+void TParamAudioFrm::ResetAudio(bool clear, bool enabled) {
+  if (clear) {
+    for (QComboBox *combo : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel}) Clear(combo);
+    Select(cbbVolumn, kVolume100);
+  }
+  for (QComboBox *combo : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn}) combo->setEnabled(enabled);
+}
+
+void TParamAudioFrm::cbbACdcChange() {
+  TMediaInfo *c = Current();
+  if (!c || !c->Profile) return;
+  TAudioCodc *e = c->Profile->FindAudioCodec(cbbACdc->currentText());
+  if (!e) return;
+  c->AudioCodc = e;
+  c->ACodec = e->Codec;
+  c->ABitrate = e->Bitrate;
+  c->ASampleRate = e->SampleRate;
+  c->AChannels = e->Channels;
+  FillAudioSubItemData();
+  emit ControlDataChanged();
+  emit RefreshSizesRequested();
+}
+
+void TParamAudioFrm::cbbSRateChange() {
+  TMediaInfo *c = Current();
+  if (!c || !c->AudioCodc) return;
+  c->ASampleRate = cbbSRate->currentText();
+}
+
+void TParamAudioFrm::cbbABitrateChange() {
+  TMediaInfo *c = Current();
+  if (!c || !c->AudioCodc) return;
+  c->ABitrate = cbbABitrate->currentText();
+  emit ControlDataChanged();
+  emit RefreshSizesRequested();
+}
+
+void TParamAudioFrm::cbbAChanelChange() {
+  TMediaInfo *c = Current();
+  if (!c || !c->AudioCodc) return;
+  if (auto v = ValueOfChoice(c->AudioCodc->ChannelsItems, c->AudioCodc->ChannelsItemData, cbbAChanel->currentText()))
+    c->AChannels = *v;
+}
+
+void TParamAudioFrm::cbbVolumnChange() {
+  TMediaInfo *c = Current();
+  if (!c) return;
+  QString text = cbbVolumn->currentText();
+  text.remove(QLatin1Char('%'));
+  bool ok = false;
+  const int volume = text.toInt(&ok, 10);
+  c->AVolume = ok ? volume : 100;
+}

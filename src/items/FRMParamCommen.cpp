@@ -1,6 +1,77 @@
 #include "FRMParamCommen.h"
 
-TParamCommenFrm::TParamCommenFrm(QWidget *parent) : QFrame(parent) {}
-void TParamCommenFrm::FillCommon() {}
-void TParamCommenFrm::ResetCommon(bool, bool) {}
-void TParamCommenFrm::cbbExtNameChange() {}
+#include "EntyMediaInfo.h"
+#include "UnitParamLists.h"
+#include "UnitPfDataAdapter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace ParamLists;
+
+namespace {
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+QLineEdit *TimeBox(QWidget *parent, const char *name) {
+  auto *box = new QLineEdit(kZeroTime, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setReadOnly(true);
+  box->setEnabled(false);   // display only: the trim is set in the effects editor
+  box->setAlignment(Qt::AlignCenter);
+  return box;
+}
+}  // namespace
+
+TParamCommenFrm::TParamCommenFrm(QWidget *parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("ParamCommenFrm"));
+  setFixedHeight(DesignHeight);
+  resize(DesignWidth, DesignHeight);
+  lblExtName = new QLabel(QStringLiteral("文件扩展名:"), this);
+  lblExtName->setObjectName(QStringLiteral("lblExtName"));
+  cbbExtName = new QComboBox(this);
+  cbbExtName->setObjectName(QStringLiteral("cbbExtName"));
+  cbbExtName->setEnabled(false);
+  lblStartTime = new QLabel(QStringLiteral("开始时间:"), this);
+  lblStartTime->setObjectName(QStringLiteral("lblStartTime"));
+  sTimePickerStart = TimeBox(this, "sTimePickerStart");
+  lblEndTime = new QLabel(QStringLiteral("结束时间:"), this);
+  lblEndTime->setObjectName(QStringLiteral("lblEndTime"));
+  sTimePickerEnd = TimeBox(this, "sTimePickerEnd");
+  const int rowY[] = {6, 34, 62};
+  QLabel *labels[] = {lblExtName, lblStartTime, lblEndTime};
+  QWidget *boxes[] = {cbbExtName, sTimePickerStart, sTimePickerEnd};
+  for (int i = 0; i < 3; ++i) {
+    labels[i]->setGeometry(6, rowY[i], 96, 22);
+    boxes[i]->setGeometry(108, rowY[i], 96, 22);
+  }
+  connect(cbbExtName, &QComboBox::activated, this, [this] { cbbExtNameChange(); });
+}
+
+void TParamCommenFrm::FillCommon() {
+  TMediaInfo *c = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (!c || !c->Profile) return;
+  // The list always shows the profile's default, even when the item's own
+  // extension was changed earlier (the item keeps its choice).
+  SetItems(cbbExtName, c->Profile->ExtNameItems);
+  Select(cbbExtName, IndexOfText(c->Profile->ExtNameItems, c->Profile->ExtName));
+  sTimePickerEnd->setText(c->LengthText.isEmpty() ? kZeroTime : c->LengthText);
+}
+
+void TParamCommenFrm::ResetCommon(bool clear, bool enabled) {
+  if (clear) {
+    Clear(cbbExtName);
+    sTimePickerStart->setText(kZeroTime);
+    sTimePickerEnd->setText(kZeroTime);
+  }
+  cbbExtName->setEnabled(enabled);
+}
+
+void TParamCommenFrm::cbbExtNameChange() {
+  TMediaInfo *c = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (!c) return;
+  QString ext = cbbExtName->currentText();
+  if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+  c->OutExt = ext;
+  emit RefreshSizesRequested();
+}

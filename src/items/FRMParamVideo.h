@@ -19,6 +19,10 @@ class TStripesBox : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 };
 
+// Places the label/list rows of a striped page, 28 pixels apart: labels at
+// x 6, lists 96 wide from x 108, kept against the right edge.
+void PlaceParamRows(QWidget *page, const QList<QLabel *> &labels, const QList<QComboBox *> &lists);
+
 class TParamVideoFrm : public QFrame {
   Q_OBJECT
  public:

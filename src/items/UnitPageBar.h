@@ -2,7 +2,7 @@
 // A column of collapsible pages: each page has a title bar that opens and
 // closes it, independently of the others (any number may be open at once).
 // A page's frame is made by its factory the first time the page is opened,
-// so a page that is never opened costs nothing.
+// so a page that is never opened costs nothing. The bar owns the frames.
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +21,7 @@ class TPageBar : public QWidget {
   int TitleHeight() const { return FTitleHeight; }
   void SetTitleHeight(int height);
 
-  // Appends a page; shown says whether its title is on the bar at all.
+  // Appends a page; shown says whether the page is on the bar at all.
   int AddPage(const QString &title, TFrameFactory createFrame, bool shown = true);
   int PageCount() const { return int(FPages.size()); }
 
@@ -30,7 +30,7 @@ class TPageBar : public QWidget {
   void TogglePage(int index);
   bool PageOpen(int index) const;
 
-  // Shows or hides the page's title (and its frame while it is open).
+  // Shows or hides the whole page (title and, while open, its frame).
   void SetPageShown(int index, bool shown);
   bool PageShown(int index) const;
 
@@ -42,6 +42,7 @@ class TPageBar : public QWidget {
 
  private:
   struct TPage {
+    QWidget *Box = nullptr;      // title and frame
     QToolButton *Title = nullptr;
     QWidget *Frame = nullptr;
     TFrameFactory Create;
