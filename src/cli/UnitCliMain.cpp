@@ -118,9 +118,16 @@ int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, co
   return exitCode;
 }
 
+// Qt's own notices (such as a missing runtime folder of the desktop session)
+// mean nothing to a user of the command line; only its errors are shown.
+void QtMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) PrintTo(stderr, QStringLiteral("vconv-cli: ") + message + QLatin1Char('\n'));
+}
+
 }  // namespace
 
 int RunCli(int argc, char **argv) {
+  qInstallMessageHandler(QtMessage);
   // No window is ever shown; the platform is needed only to draw watermark
   // text into pictures, so it must work without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
