@@ -334,6 +334,12 @@ struct TSetup {
         return Fail(QStringLiteral("The %1 container cannot hold %2.").arg(QLatin1String(P.Format->name), name));
       return true;
     }
+    // Audio containers name a picture codec for cover art; a converted
+    // video does not become one.
+    if (type == AVMEDIA_TYPE_VIDEO && (containerDefault == AV_CODEC_ID_PNG || containerDefault == AV_CODEC_ID_MJPEG) &&
+        strcmp(P.Format->name, "image2") != 0 && strcmp(P.Format->name, "image2pipe") != 0 &&
+        strcmp(P.Format->name, "apng") != 0 && strcmp(P.Format->name, "mjpeg") != 0)
+      return true;
     if (containerDefault != AV_CODEC_ID_NONE) codec = avcodec_find_encoder(containerDefault);
     return true;
   }
@@ -563,6 +569,15 @@ struct TSetup {
     return true;
   }
 
+  // One picture file ("cover.jpg", no %d pattern) holds the first picture.
+  void LimitSinglePicture() {
+    if (strcmp(P.Format->name, "image2") == 0 && !P.FileName.contains('%')) {
+      P.MaxVideoFrames = 1;
+      P.FormatOptions.emplace_back("update", "1");
+      P.AudioWanted = false;
+    }
+  }
+
   bool ApplyHooks() {
     P.AudioHook = O.AudioHook;
     P.VideoInputHook = O.VideoInputHook;
@@ -578,7 +593,7 @@ struct TSetup {
            AddPreset(VideoPresetName, P.VideoCodec, P.VideoOptions) &&
            AddPreset(AudioPresetName, P.AudioCodec, P.AudioOptions) &&
            AddPreset(SubtitlePresetName, P.SubtitleCodec, P.SubtitleOptions) && (AddTargetOptions(), true) &&
-           ApplyPassedOptions() && ApplyFields() && ApplySizeAndFilters() && ApplyHooks();
+           ApplyPassedOptions() && ApplyFields() && ApplySizeAndFilters() && (LimitSinglePicture(), true) && ApplyHooks();
   }
 };
 

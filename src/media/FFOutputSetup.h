@@ -39,6 +39,7 @@ struct TOutputPlan {
   QString VideoFilters;
   uint32_t VideoTag = 0, AudioTag = 0;
   int VideoSync = -1;
+  int MaxVideoFrames = 0;                  // > 0: stop the video after that many pictures
 
   // Audio.
   int Volume = 256;                        // 256 = unchanged

@@ -34,6 +34,7 @@ struct TStreamPipe {
   bool EncoderFlushed = false;
   int64_t LastPts = AV_NOPTS_VALUE;    // encoder time base, to keep timestamps rising
   int64_t NextInPts = AV_NOPTS_VALUE;  // stream time base, for pictures without a timestamp
-  int InputFrames = 0, OutputFrames = 0;
+  int InputFrames = 0, OutputFrames = 0;  // pictures handed to the hooks
+  int EncodedFrames = 0;
   ff::Sws ToImage, FromImage;
 };

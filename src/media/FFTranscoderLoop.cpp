@@ -91,6 +91,10 @@ void TTranscoder::PullFiltered(TStreamPipe &pipe) {
 
 void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
   AVCodecContext *enc = pipe.Enc.get();
+  if (frame && pipe.Finished) {
+    av_frame_unref(frame);
+    return;
+  }
   if (frame) {
     if (frame->pts != AV_NOPTS_VALUE)
       frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(pipe.Sink), enc->time_base);
@@ -100,6 +104,11 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
     }
     pipe.LastPts = frame->pts;
     if (pipe.Type == AVMEDIA_TYPE_VIDEO) {
+      if (FPlan.MaxVideoFrames > 0 && pipe.EncodedFrames >= FPlan.MaxVideoFrames) {
+        av_frame_unref(frame);
+        return FinishPipe(pipe);
+      }
+      ++pipe.EncodedFrames;
       frame->pict_type = AV_PICTURE_TYPE_NONE;
       CallVideoHook(false, pipe, frame);
     } else {
@@ -133,7 +142,9 @@ void TTranscoder::Flush() {
     if (pipe.Finished) continue;
     if (!FStopped) Decode(pipe, nullptr);
     if (!pipe.Finished) {
-      Check(av_buffersrc_add_frame_flags(pipe.Src, nullptr, 0), QStringLiteral("Filtering failed"));
+      // The input ends after its last frame's duration (a still picture lasts one frame).
+      const int64_t end = pipe.NextInPts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : pipe.NextInPts - RelativeStartTs(pipe.In);
+      Check(av_buffersrc_close(pipe.Src, end, AV_BUFFERSRC_FLAG_PUSH), QStringLiteral("Filtering failed"));
       PullFiltered(pipe);
     }
     FinishPipe(pipe);

@@ -52,8 +52,13 @@ struct TRun {
 class TestEncoder : public QObject {
   Q_OBJECT
  private slots:
+  void notLoadedText();  // first: nothing has loaded the libraries yet
   void options_data();
   void options();
+  void refusals_data();
+  void refusals();
+  void refusedTaskLeavesOthersConverting();
+  void unopenableInputLeavesNoTask();
 };
 
 void TestEncoder::options_data() {
@@ -62,8 +67,50 @@ void TestEncoder::options_data() {
   QTest::addColumn<QString>("setup");   // field=value;...
   QTest::addColumn<QString>("expect");  // probe key=value;...
 
-  QTest::newRow("mp4 by extension") << "video.avi" << "mp4" << ""
-                                    << "format=mov,mp4,m4a,3gp,3g2,mj2;v.codec_name=h264;a.codec_name=aac";
+  const QString mp4 = "format=mov,mp4,m4a,3gp,3g2,mj2;";
+  QTest::newRow("mp4 by extension") << "video.avi" << "mp4" << "" << mp4 + "v.codec_name=h264;a.codec_name=aac";
+  QTest::newRow("avi by extension") << "video.mp4" << "avi" << "" << "format=avi;v.codec_name=mpeg4;a.codec_name=mp3";
+  QTest::newRow("mkv by extension") << "video.flv" << "mkv" << "" << "format=matroska,webm;v.codec_name=h264";
+  QTest::newRow("flv container default") << "video.mp4" << "flv" << "" << "format=flv;v.codec_name=flv1;a.codec_name=mp3";
+  QTest::newRow("mp3 from video") << "video.mkv" << "mp3" << "" << "format=mp3;streams=1;a.codec_name=mp3";
+  QTest::newRow("forced format") << "video.mp4" << "bin" << "f=matroska;vcodec=mpeg4;acodec=ac3"
+                                 << "format=matroska,webm;v.codec_name=mpeg4;a.codec_name=ac3";
+  QTest::newRow("codecs by name") << "video.mpg" << "mkv" << "vcodec=mpeg4;acodec=libmp3lame"
+                                  << "v.codec_name=mpeg4;a.codec_name=mp3";
+  QTest::newRow("codec family name") << "video.mp4" << "mp4" << "vcodec=h264" << "v.codec_name=h264";
+  QTest::newRow("libx264-default") << "video.avi" << "mp4" << "vcodec=libx264;vpre=libx264-default"
+                                   << "v.codec_name=h264;v.profile=High;v.has_b_frames=2";
+  QTest::newRow("frame size") << "video.mp4" << "mp4" << "s=160x120" << "v.width=160;v.height=120";
+  QTest::newRow("frame rate fraction") << "video.mp4" << "mp4" << "r=30000/1001" << "v.r_frame_rate=30000/1001";
+  QTest::newRow("frame rate number") << "video.mp4" << "avi" << "r=15" << "v.r_frame_rate=15/1";
+  QTest::newRow("aspect a:b") << "video.mp4" << "mp4" << "aspect=16:9" << "v.display_aspect_ratio=16:9";
+  QTest::newRow("aspect decimal") << "video.mp4" << "mkv" << "aspect=1.5" << "v.display_aspect_ratio=3:2";
+  QTest::newRow("crop") << "video.mp4" << "mp4" << "croptop=40;cropbottom=20;cropleft=10;cropright=30"
+                        << "v.width=280;v.height=180";
+  QTest::newRow("crop then scale") << "video.mp4" << "mp4" << "croptop=40;cropbottom=40;s=320x240"
+                                   << "v.width=320;v.height=240";
+  QTest::newRow("start and length") << "long.mp4" << "mp4" << "ss=2;t=1.5" << "duration~1.5";
+  QTest::newRow("whole source") << "video.mp4" << "mp4" << "t=" << "duration~3.0";
+  QTest::newRow("channels and rate") << "video.mp4" << "mp4" << "ac=1;ar=22050" << "a.channels=1;a.sample_rate=22050";
+  QTest::newRow("video bitrate") << "long.mp4" << "avi" << "vcodec=mpeg4;vb=400000;t=" << "v.bit_rate%400000";
+  QTest::newRow("audio bitrate") << "long.mp4" << "mp3" << "ab=64000;t=" << "a.bit_rate=64000";
+  QTest::newRow("tag") << "video.mp4" << "avi" << "vcodec=mpeg4;vtag=DIVX" << "v.codec_tag_string=DIVX";
+  QTest::newRow("target dvd pal") << "video.mp4" << "mpg" << "target=3;norm=1"
+                                  << "format=mpeg;v.codec_name=mpeg2video;v.width=720;v.height=576;"
+                                     "v.r_frame_rate=25/1;a.codec_name=ac3;a.sample_rate=48000";
+  QTest::newRow("target vcd ntsc") << "video.mp4" << "mpg" << "target=1;norm=2"
+                                   << "format=mpeg;v.codec_name=mpeg1video;v.width=352;v.height=240;"
+                                      "v.r_frame_rate=30000/1001;a.codec_name=mp2;a.sample_rate=44100";
+  QTest::newRow("target svcd auto norm") << "video.mp4" << "mpg" << "target=2" << "v.width=480;v.height=576";
+  QTest::newRow("field overrides target") << "video.mp4" << "mpg" << "target=3;norm=1;s=352x288"
+                                          << "v.codec_name=mpeg2video;v.width=352;v.height=288";
+  QTest::newRow("ExtOptions") << "video.mp4" << "mkv" << "ext= vcodec=mpeg4<CRLF>s=176x144\ng=5 "
+                              << "v.codec_name=mpeg4;v.width=176";
+  QTest::newRow("video disabled") << "video.mp4" << "mp4" << "vn" << "streams=1;a.codec_name=aac";
+  QTest::newRow("audio disabled") << "video.mp4" << "mp4" << "an" << "streams=1;v.codec_name=h264";
+  QTest::newRow("audio only source") << "audio.wav" << "m4a" << "" << "streams=1;a.codec_name=aac";
+  QTest::newRow("picture source") << "picture.png" << "jpg" << "" << "v.codec_name=mjpeg;v.width=320";
+  QTest::newRow("chinese source name") << "中文 视频.mp4" << "avi" << "" << "v.codec_name=mpeg4";
 }
 
 namespace {
@@ -86,12 +133,12 @@ void Apply(TOutputOptions &o, const QString &setup) {
     else if (k == "cropleft") o.CropLeft = v.toInt();
     else if (k == "cropright") o.CropRight = v.toInt();
     else if (k == "ss") o.StartOffset = qint64(v.toDouble() * 1e6);
-    else if (k == "t") o.RecordingTime = qint64(v.toDouble() * 1e6);
+    else if (k == "t") o.RecordingTime = v.isEmpty() ? NoTime : qint64(v.toDouble() * 1e6);
     else if (k == "vtag") o.VideoTag = v;
     else if (k == "target") o.Target = v.toInt();
     else if (k == "norm") o.TargetNorm = v.toInt();
     else if (k == "f") o.ForceFormat = v;
-    else if (k == "ext") o.ExtOptions = v;
+    else if (k == "ext") o.ExtOptions = QString(v).replace("\\n", "\n");
     else if (k == "vn") o.VideoDisable = true;
     else if (k == "an") o.AudioDisable = true;
     else QFAIL(qPrintable("unknown setup key " + k));
@@ -127,9 +174,99 @@ void TestEncoder::options() {
   const QJsonObject probe = Probe(out);
   QVERIFY2(!probe.isEmpty(), "ffprobe cannot read the output");
   for (const QString &pair : expect.split(';', Qt::SkipEmptyParts)) {
-    const QString k = pair.section('=', 0, 0), v = pair.section('=', 1);
-    QCOMPARE(ProbeValue(probe, k), v);
+    if (pair.contains('~')) {  // within 0.2 s
+      const QString k = pair.section('~', 0, 0);
+      const double v = pair.section('~', 1).toDouble();
+      QVERIFY2(qAbs(ProbeValue(probe, k).toDouble() - v) <= 0.2, qPrintable(k + " " + ProbeValue(probe, k)));
+    } else if (pair.contains('%')) {  // within 25 %
+      const QString k = pair.section('%', 0, 0);
+      const double v = pair.section('%', 1).toDouble();
+      QVERIFY2(qAbs(ProbeValue(probe, k).toDouble() - v) <= 0.25 * v, qPrintable(k + " " + ProbeValue(probe, k)));
+    } else {
+      const QString k = pair.section('=', 0, 0), v = pair.section('=', 1);
+      QCOMPARE(ProbeValue(probe, k), v);
+    }
   }
+}
+
+void TestEncoder::refusals_data() {
+  QTest::addColumn<QString>("ext");
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QString>("named");  // the text must name this
+
+  QTest::newRow("frame rate") << "mp4" << "r=fast" << "fast";
+  QTest::newRow("frame rate zero") << "mp4" << "r=0" << "0";
+  QTest::newRow("frame size") << "mp4" << "s=12xq" << "12xq";
+  QTest::newRow("aspect text") << "mp4" << "aspect=wide" << "wide";
+  QTest::newRow("aspect zero") << "mp4" << "aspect=0:1" << "0:1";
+  QTest::newRow("aspect negative") << "mp4" << "aspect=-1.5" << "-1.5";
+  QTest::newRow("tag of three") << "avi" << "vtag=DIV" << "DIV";
+  QTest::newRow("tag of five") << "avi" << "vtag=DIVXX" << "DIVXX";
+  QTest::newRow("unknown preset") << "mp4" << "vcodec=libx264;vpre=libx264-nonesuch" << "libx264-nonesuch";
+  QTest::newRow("unknown codec") << "mp4" << "vcodec=nosuchcodec" << "nosuchcodec";
+  QTest::newRow("audio codec as video") << "mp4" << "vcodec=aac" << "aac";
+  QTest::newRow("codec the container cannot hold") << "mp4" << "vcodec=flv" << "flv";
+  QTest::newRow("crop leaves nothing") << "mp4" << "croptop=120;cropbottom=120" << "120";
+  QTest::newRow("crop wider than picture") << "mp4" << "cropleft=320" << "320";
+  QTest::newRow("no container for extension") << "qqq" << "" << "qqq";
+  QTest::newRow("unknown forced format") << "mp4" << "f=nosuchformat" << "nosuchformat";
+  QTest::newRow("unknown ExtOptions name") << "mp4" << "ext=frobnicate=1" << "frobnicate";
+  QTest::newRow("bad ExtOptions value") << "mp4" << "ext=g=lots" << "lots";
+  QTest::newRow("zero recording time") << "mp4" << "t=0" << "0";
+}
+
+void TestEncoder::refusals() {
+  QFETCH(QString, ext);
+  QFETCH(QString, setup);
+  QFETCH(QString, named);
+  TRun run;
+  TOutputOptions o = BaseOutput();
+  Apply(o, setup);
+  const QString out = NewTempDir() + "/out." + ext;
+  const int task = run.Encoder.AddTask(Fixture("video.mp4"), TInputOptions());
+  QCOMPARE(task, 0);
+  QVERIFY(!run.Encoder.SetOutputFile(task, out, o));
+  QVERIFY2(run.Encoder.LastErrorText().contains(named), qPrintable(run.Encoder.LastErrorText()));
+  QCOMPARE(run.Encoder.TaskCount(), 1);  // the task still exists
+  QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestEncoder::refusedTaskLeavesOthersConverting() {
+  TRun run;
+  const QString dir = NewTempDir();
+  TOutputOptions good = BaseOutput(), bad = BaseOutput();
+  bad.VideoAspect = "0";
+  QCOMPARE(run.Encoder.AddTask(Fixture("video.mp4"), TInputOptions()), 0);
+  QVERIFY(run.Encoder.SetOutputFile(0, dir + "/a.mp4", good));
+  QCOMPARE(run.Encoder.AddTask(Fixture("video.avi"), TInputOptions()), 1);
+  QVERIFY(!run.Encoder.SetOutputFile(1, dir + "/b.mp4", bad));
+  run.Encoder.RemoveTask(1);
+  QCOMPARE(run.Encoder.AddTask(Fixture("video.mkv"), TInputOptions()), 1);
+  QVERIFY(run.Encoder.SetOutputFile(1, dir + "/c.mp4", good));
+  QVERIFY(run.StartAndWait());
+  QCOMPARE(run.Ends.size(), 2);
+  for (const TTerminateInfo &end : run.Ends) QVERIFY(end.Completed && !end.HadError);
+  QVERIFY(!Probe(dir + "/a.mp4").isEmpty());
+  QVERIFY(!Probe(dir + "/c.mp4").isEmpty());
+  QVERIFY(!QFileInfo::exists(dir + "/b.mp4"));
+}
+
+void TestEncoder::unopenableInputLeavesNoTask() {
+  TRun run;
+  for (const QString name : {"notmedia.txt", "notmedia.mp4", "truncated.mp4", "missing.mp4"}) {
+    QCOMPARE(run.Encoder.AddTask(Fixture(name), TInputOptions()), -1);
+    QVERIFY(!run.Encoder.LastErrorText().isEmpty());
+    QCOMPARE(run.Encoder.TaskCount(), 0);
+  }
+  QCOMPARE(run.Encoder.AddTask(Fixture("video.mp4"), TInputOptions()), 0);  // numbering unaffected
+}
+
+void TestEncoder::notLoadedText() {
+  // A fresh process has not loaded the libraries until some component did.
+  TFFEncoder encoder;
+  if (encoder.LibrariesLoaded()) QSKIP("the libraries were loaded earlier in this process");
+  QCOMPARE(encoder.AddTask(Fixture("video.mp4"), TInputOptions()), -1);
+  QCOMPARE(encoder.LastErrorText(), QString("LibAVCodec not loaded."));
 }
 
 QTEST_GUILESS_MAIN(TestEncoder)
