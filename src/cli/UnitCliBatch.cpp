@@ -5,7 +5,6 @@
 #include "FFLogger.h"
 #include "UnitCliArgs.h"
 #include "UnitCliConsole.h"
-#include "UnitCliWaterMark.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -98,10 +97,10 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
     encoder.RemoveTask(task);
     return false;
   }
-  std::shared_ptr<TCliWaterMarkPainter> mark = job.WaterMark;
-  if (mark)
-    encoder.OnVideoOutputHook = [mark](TFFEncoder *, PHookInfo info) {
-      if (info && info->Picture) mark->Draw(*info->Picture, info->FrameNo);
+  std::shared_ptr<const TWaterMarkStamp> stamp = job.WaterMark;
+  if (stamp)
+    encoder.OnVideoOutputHook = [stamp](TFFEncoder *, PHookInfo info) {
+      if (info && info->Picture) DrawWaterMarkStamp(*stamp, *info->Picture, info->FrameNo);
     };
   encoder.OnProgress = [this, &job](TFFEncoder *, PProgressInfo info) { JobProgress(job, info); };
   encoder.OnTerminate = [this, &job](TFFEncoder *, const TTerminateInfo &info) { JobTerminate(job, info); };

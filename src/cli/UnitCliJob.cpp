@@ -3,9 +3,9 @@
 #include "EntyProfile.h"
 #include "FFDecoder.h"
 #include "FFEncoder.h"
-#include "UnitCliWaterMark.h"
 #include "UnitMediaProbe.h"
 #include "UnitOptionBuilder.h"
+#include "UnitProfileAssign.h"
 #include "UnitSizeEstimate.h"
 
 #include <QImage>
@@ -13,29 +13,6 @@
 
 TCliJob::TCliJob() = default;
 TCliJob::~TCliJob() = default;
-
-void AssignProfileValues(TMediaInfo &item, TProfile *profile) {
-  item.Profile = profile;
-  if (TVideoCodc *v = profile->FindVideoCodec(profile->VCodecDefault)) {
-    item.VCodec = v->Codec;
-    item.VSize = v->Size;
-    item.VBitrate = v->Bitrate;
-    item.VAspect.clear();
-    item.VFrameRate = v->FrameRate;
-    item.VZoom = v->Zoom;
-    item.VideoCodc = v;
-  }
-  if (TAudioCodc *a = profile->FindAudioCodec(profile->ACodecDefault)) {
-    item.ACodec = a->Codec;
-    item.ABitrate = a->Bitrate;
-    item.ASampleRate = a->SampleRate;
-    item.AChannels = a->Channels;
-    item.AVolume = 100;
-    item.AudioCodc = a;
-  }
-  item.OutExt = profile->ExtName;
-  item.Metadata = profile->Metadata.get();
-}
 
 namespace {
 
@@ -122,7 +99,11 @@ bool PrepareJob(TCliJob &job, const TCliRunSettings &s, const std::function<bool
   context.Log = &notes;
   job.Out = BuildOutputOptions(job.Item, context);
   job.In = BuildInputOptions(job.Item, source);
-  if (job.Item.WaterMarkEft && !job.Item.SourceSize.isEmpty())
-    job.WaterMark = std::make_shared<TCliWaterMarkPainter>(*job.Item.WaterMarkEft, job.Item.SourceSize);
+  if (job.Item.WaterMarkEft && !job.Item.SourceSize.isEmpty()) {
+    QString why;
+    auto stamp = std::make_shared<TWaterMarkStamp>(MakeWaterMarkStamp(job.Item, &why));
+    if (!why.isEmpty()) notes << why;
+    if (stamp->HasWatermark) job.WaterMark = stamp;
+  }
   return true;
 }

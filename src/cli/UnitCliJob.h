@@ -5,6 +5,7 @@
 #include "EntyMediaInfo.h"
 #include "FFOptions.h"
 #include "UnitCliValues.h"
+#include "UnitWaterMarkStamp.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -14,7 +15,6 @@
 
 class TFFEncoder;
 class TProfile;
-class TCliWaterMarkPainter;
 
 // What every file of a run shares.
 struct TCliRunSettings {
@@ -39,7 +39,8 @@ class TCliJob {
   int64_t EstimatedBytes = 0;
   TInputOptions In;
   TOutputOptions Out;
-  std::shared_ptr<TCliWaterMarkPainter> WaterMark;   // read by the encoder's worker thread
+  // Read by the encoder's worker thread once the task runs; never changed then.
+  std::shared_ptr<const TWaterMarkStamp> WaterMark;
 
   TCliJobState State = jsWaiting;
   QString Status;                // "finished", "failed", "stopped", "skipped"
@@ -51,10 +52,6 @@ class TCliJob {
   TCliJob();
   ~TCliJob();
 };
-
-// Part of the row's profile assignment that fills the item: the profile's
-// default entries' values, the extension and the metadata marker.
-void AssignProfileValues(TMediaInfo &item, TProfile *profile);
 
 // Probes the input, gives it the profile, the choices and the effects,
 // estimates its size and builds its encoder options. nameTaken tells
