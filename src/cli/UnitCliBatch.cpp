@@ -6,6 +6,7 @@
 #include "UnitCliArgs.h"
 #include "UnitCliConsole.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,12 @@ void TCliBatch::StartNext() {
   if (FScheduling) return;   // a file that fails at once ends inside Launch
   FScheduling = true;
   const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
-  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit) Launch(*FJobs[FNext++]);
+  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit) {
+    Launch(*FJobs[FNext++]);
+    // Probing many files takes a while: let Ctrl-C and the running files'
+    // notifications through between them.
+    QCoreApplication::processEvents();
+  }
   FScheduling = false;
   CheckDone();
 }

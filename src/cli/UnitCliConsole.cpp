@@ -4,8 +4,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int BarWidth = 30;
-constexpr int NameWidth = 28;
+constexpr int NameWidth = 24;
 constexpr int RedrawMs = 200;
 
 int TerminalColumns(FILE *stream) {
@@ -14,9 +13,30 @@ int TerminalColumns(FILE *stream) {
   return 80;
 }
 
+// Columns a character takes on a terminal: East Asian wide forms take two.
+int CharColumns(char16_t u) {
+  const bool wide = u >= 0x1100 && (u <= 0x115F || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                                    (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+                                    (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6));
+  return wide ? 2 : 1;
+}
+
+// The name cut or padded to exactly width columns.
 QString Fit(const QString &name, int width) {
-  if (name.size() <= width) return name.leftJustified(width);
-  return name.left(width - 3) + QStringLiteral("...");
+  int used = 0;
+  QString out;
+  for (int i = 0; i < name.size(); ++i) {
+    const int w = name[i].isLowSurrogate() ? 0 : CharColumns(name[i].unicode());
+    const bool last = i + 1 == name.size();
+    if (used + w > width - (last ? 0 : 1)) {
+      out += QString(width - used, QLatin1Char(' '));
+      if (!out.isEmpty()) out[out.size() - 1] = QChar(0x2026);   // ellipsis
+      return out;
+    }
+    out += name[i];
+    used += w;
+  }
+  return out + QString(width - used, QLatin1Char(' '));
 }
 }  // namespace
 
@@ -48,11 +68,12 @@ void TCliConsole::ClearBlock() {
 }
 
 QString TCliConsole::BarLine(const TBar &bar) const {
-  const int filled = qBound(0, bar.Percent, 100) * BarWidth / 100;
-  QString line = Fit(bar.Name, NameWidth) + QStringLiteral(" [") + QString(filled, QLatin1Char('#')) +
-                 QString(BarWidth - filled, QLatin1Char('.')) + QStringLiteral("] ") +
-                 QString::number(bar.Percent).rightJustified(3) + QStringLiteral("%  ETA ") + EtaText(bar.Eta);
-  return line.left(TerminalColumns(FProgress) - 1);
+  // name, " [", bar, "] ", "100%", "  ETA hh:mm:ss": fits one line less a column
+  const int barWidth = qBound(5, TerminalColumns(FProgress) - 1 - NameWidth - 4 - 4 - 14, 40);
+  const int filled = qBound(0, bar.Percent, 100) * barWidth / 100;
+  return Fit(bar.Name, NameWidth) + QStringLiteral(" [") + QString(filled, QLatin1Char('#')) +
+         QString(barWidth - filled, QLatin1Char('.')) + QStringLiteral("] ") +
+         QString::number(bar.Percent).rightJustified(3) + QStringLiteral("%  ETA ") + EtaText(bar.Eta);
 }
 
 void TCliConsole::DrawBlock() {

@@ -227,6 +227,24 @@ class TestCli : public QObject {
     QCOMPARE(OutputFiles(out).size(), 1);
   }
 
+  // Without -o the outputs go where the window program puts them.
+  void defaultsToTheWindowProgramsOutputFolder() {
+    const QString home = NewTempDir();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.remove("XDG_DOCUMENTS_DIR");
+    p.setProcessEnvironment(env);
+    p.start(Program(), {"--app-folder", FApp, "-p", "cli-mp3", Fixture("audio.wav")});
+    QVERIFY(p.waitForFinished(300000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QStringList files = OutputFiles(home + "/Documents/Video Converter");
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].endsWith(".mp3"));
+    QCOMPARE(ProbeStream(Probe(files[0]), "audio")["codec_name"].toString(), QString("mp3"));
+  }
+
   void trims() {
     const QString out = NewTempDir();
     const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--trim", "2,00:00:03", Fixture("long.mp4")});
