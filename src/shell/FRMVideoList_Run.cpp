@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 // What the picture hook of one task may read: copied when the task is made,
@@ -111,13 +112,21 @@ void TVideoListFrm::StartConversion() {
     const TInputOptions input = row->BuildInputOptions();
     AddRowTask(row, input, output);
   }
-  // With no task the encoder still delivers its all-done notification,
-  // which ends the run at once.
-  if (FRunning.isEmpty()) Log(QStringLiteral("没有可以转换的任务"));
-  StartEncoder();
   FConverting = true;
   SetCommand("actRmvItem", false);
   SetCommand("actClearAll", false);
+  if (FRunning.isEmpty()) {
+    // No task could be made: no end-of-task or all-done notification will
+    // come, so the run ends by itself, once the command that started it has
+    // finished (as the all-done notification would).
+    Log(QStringLiteral("没有可以转换的任务"));
+    const int run = FRunId;
+    QTimer::singleShot(0, this, [this, run] {
+      if (FConverting && FRunId == run && FRunning.isEmpty()) EndRun();
+    });
+    return;
+  }
+  StartEncoder();
 }
 
 void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, const TOutputOptions &output) {

@@ -1,0 +1,305 @@
+// Real conversions through the list frame: parallel tasks with their
+// percentages, pause and stop, failing tasks and their log lines, removal
+// during a run, the watermark read back from the output, the engine's log.
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FRMVideoItem.h"
+#include "FRMVideoList.h"
+#include "MessageBoxWatcher.h"
+#include "TestEnv.h"
+#include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+std::unique_ptr<TProfile> MakeProfile(const QString &size) {
+  auto profile = std::make_unique<TProfile>();
+  profile->Name = QStringLiteral("TEST");
+  profile->FullName = QStringLiteral("测试 MPEG-4");
+  profile->ExtName = QStringLiteral("avi");
+  profile->VCodecDefault = QStringLiteral("MPEG4");
+  profile->ACodecDefault = QStringLiteral("MP3");
+  auto v = std::make_unique<TVideoCodc>();
+  v->Name = QStringLiteral("MPEG4");
+  v->Codec = QStringLiteral("mpeg4");
+  v->Size = size;
+  v->Bitrate = QStringLiteral("3000K");
+  v->FrameRate = QStringLiteral("25");
+  profile->VideoCodecs.push_back(std::move(v));
+  auto a = std::make_unique<TAudioCodc>();
+  a->Name = QStringLiteral("MP3");
+  a->Codec = QStringLiteral("libmp3lame");
+  a->Bitrate = QStringLiteral("128K");
+  a->SampleRate = QStringLiteral("44100");
+  a->Channels = QStringLiteral("2");
+  profile->AudioCodecs.push_back(std::move(a));
+  return profile;
+}
+}  // namespace
+
+class TestConversionRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void cleanupTestCase();
+  void threeRowsConvertAtOnce();
+  void stopAPausedRun();
+  void failingTasksLogThreeLinesWhileOthersConvert();
+  void runWithoutTasksEndsAtOnce();
+  void removingRowsDuringARun();
+  void watermarkDrawnFromTheSecondPicture();
+  void engineMessagesAreLogged();
+
+ private:
+  void Add(const QStringList &paths);
+  void SelectAllWithProfile();
+  QString FOut;
+  QStringList FLog;
+  std::unique_ptr<TProfile> FProfile;
+  TVideoListFrm *FList = nullptr;
+};
+
+void TestConversionRun::initTestCase() {
+  PfDataAdapter = new TPfDataAdapter(false);
+  PFTools = new TPFTools();
+  PfDataAdapter->SetLogSink([this](const QString &t, bool) { FLog << t; });
+  FProfile = MakeProfile(QStringLiteral("320x240"));
+}
+
+void TestConversionRun::cleanupTestCase() {
+  delete PfDataAdapter;
+  PfDataAdapter = nullptr;
+  delete PFTools;
+  PFTools = nullptr;
+}
+
+void TestConversionRun::init() {
+  FLog.clear();
+  FOut = TestEnv::NewTempDir();
+  PfDataAdapter->SetOutputFolder(FOut);
+  FList = new TVideoListFrm;
+  FList->resize(903, 514);
+  FList->show();
+}
+
+void TestConversionRun::cleanup() {
+  delete FList;
+  FList = nullptr;
+  PfDataAdapter->SetCurrentMedia(nullptr);
+}
+
+void TestConversionRun::Add(const QStringList &paths) {
+  FList->AddFiles(paths);
+  QTRY_VERIFY_WITH_TIMEOUT(!FList->Adding(), 60000);
+  QCOMPARE(FList->RowCount(), paths.size());
+}
+
+void TestConversionRun::SelectAllWithProfile() {
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(FProfile.get());
+}
+
+void TestConversionRun::threeRowsConvertAtOnce() {
+  Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("video.avi"), TestEnv::Fixture("video.mkv")});
+  SelectAllWithProfile();
+  FList->FFEncoder->SetProgressInterval(100);
+  QHash<TVidoeItemFrm *, QList<int>> percentages;
+  for (TVidoeItemFrm *row : FList->Rows())
+    connect(row->sprgrsbrCvt, &QProgressBar::valueChanged, this, [&percentages, row](int v) { percentages[row] << v; });
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QVERIFY(FList->FConverting);
+  QCOMPARE(FList->RunningCount(), 3);
+  QVERIFY(FList->FFEncoder->Working());
+  QVERIFY(ended.wait(180000));
+  QVERIFY(!FList->FConverting);
+  QCOMPARE(FList->SelectionCount(), 0);
+  QCOMPARE(FList->RunningCount(), 0);
+  for (TVidoeItemFrm *row : FList->Rows()) {
+    QCOMPARE(row->lblStatu->text(), QStringLiteral("转换完成"));
+    QVERIFY(row->sprgrsbrCvt->isHidden());
+    QVERIFY(!row->Selected());
+    QVERIFY2(!percentages.value(row).isEmpty(), qPrintable(row->Item()->FileName));   // its own percentage
+  }
+  // The long clip reported intermediate percentages of its own.
+  TVidoeItemFrm *longRow = FList->Row(2);
+  QCOMPARE(longRow->Item()->FileName, QStringLiteral("long.mp4"));
+  QVERIFY(std::any_of(percentages[longRow].begin(), percentages[longRow].end(), [](int v) { return v > 0 && v < 100; }));
+  const QStringList outputs = QDir(FOut).entryList({"*.avi"}, QDir::Files);
+  QCOMPARE(outputs.size(), 3);
+  for (const QString &name : outputs) {
+    QVERIFY2(QRegularExpression(R"(^(long\.mp4|video\.avi|video\.mkv)_\(new\)_[A-Za-z]{4}\.avi$)").match(name).hasMatch(),
+             qPrintable(name));
+    const QJsonObject probe = TestEnv::Probe(FOut + "/" + name);
+    QCOMPARE(TestEnv::ProbeStream(probe, "video").value("codec_name").toString(), QStringLiteral("mpeg4"));
+    QCOMPARE(TestEnv::ProbeStream(probe, "video").value("width").toInt(), 320);
+    QCOMPARE(TestEnv::ProbeStream(probe, "audio").value("codec_name").toString(), QStringLiteral("mp3"));
+  }
+}
+
+void TestConversionRun::stopAPausedRun() {
+  // A large output frame keeps the tasks busy long enough to pause them.
+  auto big = MakeProfile(QStringLiteral("1920x1080"));
+  Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("long.mp4")});
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(big.get());
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 2);
+  FList->PauseRun(true);
+  for (TVidoeItemFrm *row : FList->Rows()) QCOMPARE(row->lblStatu->text(), QStringLiteral("暂停中"));
+  QTest::qWait(300);
+  FList->StopAll();
+  QTRY_VERIFY_WITH_TIMEOUT(!FList->FConverting, 60000);
+  for (TVidoeItemFrm *row : FList->Rows()) {
+    QCOMPARE(row->lblStatu->text(), QStringLiteral("已终止"));
+    QVERIFY(!row->Item()->Converting);
+    QVERIFY(!row->Item()->StopRequested);
+    QVERIFY(!row->Selected());
+  }
+  QCOMPARE(FList->SelectionCount(), 0);
+  QCOMPARE(PfDataAdapter->CurrentMedia, nullptr);
+  QVERIFY(!FList->FFEncoder->Working());
+}
+
+void TestConversionRun::failingTasksLogThreeLinesWhileOthersConvert() {
+  const QString doomed = FOut + "/gone.mp4";
+  QVERIFY(QFile::copy(TestEnv::Fixture("video.mp4"), doomed));
+  Add({TestEnv::Fixture("video.mp4"), doomed, TestEnv::Fixture("audio.wav")});
+  QVERIFY(QFile::remove(doomed));   // the input vanished after it was added
+  SelectAllWithProfile();
+  // The audio row asks for a container nobody knows: the output is refused.
+  TVidoeItemFrm *audioRow = FList->Row(0);
+  QCOMPARE(audioRow->Item()->FileName, QStringLiteral("audio.wav"));
+  audioRow->Item()->OutExt = QStringLiteral("nosuchcontainer");
+  MessageBoxWatcher boxes;
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 1);
+  const int open = FLog.indexOf(QRegularExpression(QStringLiteral("^\\*\\*\\*文件打开失败: .+")));
+  QVERIFY2(open > 0, qPrintable(FLog.join('\n')));
+  QCOMPARE(FLog.at(open - 1), QString());
+  QCOMPARE(FLog.at(open + 1), QString());
+  const int refused = FLog.indexOf(QRegularExpression(QStringLiteral("^\\*\\*\\*不能进行转换, 错误: .+")));
+  QVERIFY2(refused > 0, qPrintable(FLog.join('\n')));
+  QCOMPARE(FLog.at(refused - 1), QString());
+  QCOMPARE(FLog.at(refused + 1), QString());
+  QVERIFY(ended.wait(120000));
+  QCOMPARE(FList->Row(2)->lblStatu->text(), QStringLiteral("转换完成"));
+  // Rows without a task keep their status.
+  QCOMPARE(FList->Row(1)->lblStatu->text(), QStringLiteral("未转换"));
+  QCOMPARE(audioRow->lblStatu->text(), QStringLiteral("未转换"));
+  QCOMPARE(FList->SelectionCount(), 0);
+  QCOMPARE(QDir(FOut).entryList({"video.mp4_(new)_*.avi"}, QDir::Files).size(), 1);
+  QVERIFY(boxes.Texts.isEmpty());
+}
+
+void TestConversionRun::runWithoutTasksEndsAtOnce() {
+  Add({TestEnv::Fixture("video.mp4")});
+  FList->SelectAll();   // no profile: passed over
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QVERIFY(ended.wait(30000));
+  QVERIFY(!FList->FConverting);
+  QCOMPARE(FList->Row(0)->lblStatu->text(), QStringLiteral("未转换"));
+  QCOMPARE(FList->SelectionCount(), 0);
+  QVERIFY(FLog.contains(QStringLiteral("没有可以转换的任务")));
+  // The next run starts normally.
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(FProfile.get());
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 1);
+  QVERIFY(ended.wait(120000));
+  QCOMPARE(FList->Row(0)->lblStatu->text(), QStringLiteral("转换完成"));
+}
+
+void TestConversionRun::removingRowsDuringARun() {
+  auto big = MakeProfile(QStringLiteral("1280x720"));
+  Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("long.mp4"), TestEnv::Fixture("video.mp4")});
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(big.get());
+  QList<TVidoeItemFrm *> rows = FList->Rows();
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 3);
+  // Before any progress none is converting: removing one takes it off the
+  // list, but the run still refers to it, so it lives until the run ends.
+  QPointer<TVidoeItemFrm> removed(rows[0]);
+  QVERIFY(!rows[0]->Item()->Converting);
+  FList->DeleteRow(rows[0]);
+  QCOMPARE(FList->RowCount(), 2);
+  QVERIFY(!FList->IsSelected(removed->Item()));
+  // Once the others convert, "remove selected" keeps them.
+  QTRY_VERIFY_WITH_TIMEOUT(rows[1]->Item()->Converting, 60000);
+  FList->RemoveSelected();
+  QVERIFY(FList->RowPosition(rows[1]) >= 0);
+  QVERIFY(ended.wait(180000));
+  QTRY_VERIFY(removed.isNull());
+  QCOMPARE(rows[1]->lblStatu->text(), QStringLiteral("转换完成"));
+}
+
+void TestConversionRun::watermarkDrawnFromTheSecondPicture() {
+  const QString black = FOut + "/black.mp4";
+  QVERIFY(TestEnv::Ffmpeg({"-f", "lavfi", "-i", "color=black:size=320x240:rate=25", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-pix_fmt", "yuv420p", "-c:a", "aac", black}));
+  Add({black});
+  TVidoeItemFrm *row = FList->Row(0);
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(FProfile.get());
+  auto wm = std::make_unique<TWarterMarkEft>();
+  wm->Enabled = true;
+  wm->Text = QStringLiteral("WWWW");
+  wm->Left = 25;   // 80 px of the source width
+  wm->Top = 50;    // 120 px of the source height
+  row->Item()->WaterMarkEft = std::move(wm);
+  const QString outFolder = TestEnv::NewTempDir();
+  PfDataAdapter->SetOutputFolder(outFolder);
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QVERIFY(ended.wait(120000));
+  QCOMPARE(row->lblStatu->text(), QStringLiteral("转换完成"));
+  const QStringList outputs = QDir(outFolder).entryList({"*.avi"}, QDir::Files);
+  QCOMPARE(outputs.size(), 1);
+  const QString output = outFolder + "/" + outputs.first();
+
+  auto brightIn = [](const QImage &image, const QRect &area) {
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (qGray(image.pixel(x, y)) > 200) ++bright;
+    return bright;
+  };
+  const QImage later = TestEnv::GrabFrame(output, 1.0);
+  QCOMPARE(later.size(), QSize(320, 240));
+  // White bold text starting at (80, 120), about 24 px high.
+  QVERIFY2(brightIn(later, QRect(80, 120, 70, 26)) > 100, "no watermark at the expected place");
+  QCOMPARE(brightIn(later, QRect(0, 0, 320, 110)), 0);   // nothing above it
+  QCOMPARE(brightIn(later, QRect(0, 110, 74, 60)), 0);   // nothing left of it
+  // The first picture is encoded unchanged.
+  const QImage first = TestEnv::GrabFrame(output, 0.0);
+  QCOMPARE(brightIn(first, QRect(0, 0, 320, 240)), 0);
+}
+
+void TestConversionRun::engineMessagesAreLogged() {
+  TFFLogger::Post(llError, QStringLiteral("a message from the engine"));
+  QTRY_VERIFY(!FLog.filter(QStringLiteral("a message from the engine")).isEmpty());
+  const QString line = FLog.filter(QStringLiteral("a message from the engine")).first();
+  QVERIFY2(QRegularExpression(QStringLiteral("^#\\d+\\.3: a message from the engine$")).match(line).hasMatch(),
+           qPrintable(line));
+  TFFLogger::Post(llVerbose, QStringLiteral("held back"));
+  QTest::qWait(200);
+  QVERIFY(FLog.filter(QStringLiteral("held back")).isEmpty());
+}
+
+QTEST_MAIN(TestConversionRun)
+#include "test_conversion_run.moc"
