@@ -78,7 +78,7 @@ void TFFEncoder::StartTask(int n) {
   for (TEncodeTask *task : start) task->Start(FRunId, FPriority, FProgressInterval);
   if (start.empty()) {
     const quint64 run = FRunId;
-    Post([this, run] { AllDone(run); });
+    QMetaObject::invokeMethod(this, [this, run] { Post([this, run] { AllDone(run); }); }, Qt::QueuedConnection);
   }
 }
 
