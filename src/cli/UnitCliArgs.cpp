@@ -171,6 +171,7 @@ void AddOptions(QCommandLineParser &p) {
   p.addOption({QStringLiteral("version"), QString()});
   p.addOption({QStringLiteral("list"), QString()});
   p.addOption({QStringLiteral("json"), QString()});
+  p.addOption({{QStringLiteral("v"), QStringLiteral("verbose")}, QString()});
   p.addOption({{QStringLiteral("p"), QStringLiteral("profile")}, QString(), QStringLiteral("PROFILE")});
   p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FOLDER")});
   p.addOption({QStringLiteral("jobs"), QString(), QStringLiteral("N")});
@@ -245,6 +246,7 @@ bool ParseCommandLine(const QStringList &arguments, TCliOptions &o, QString &err
   o.Version = p.isSet(QStringLiteral("version"));
   o.List = p.isSet(QStringLiteral("list"));
   o.Json = p.isSet(QStringLiteral("json"));
+  o.Verbose = p.isSet(QStringLiteral("verbose"));
   o.Profile = p.value(QStringLiteral("profile")).trimmed();
   o.OutputFolder = p.value(QStringLiteral("output"));
   o.AppFolder = p.value(QStringLiteral("app-folder"));
@@ -288,6 +290,8 @@ QString UsageText() {
       "  -o, --output FOLDER  output folder (default: the window program's, ~/Documents/Video Converter)\n"
       "  --jobs N             convert at most N files at a time (default: all at once)\n"
       "  --json               print one JSON object per finished file on standard output\n"
+      "  -v, --verbose        show the media engine's messages (errors are always explained)\n"
+      "  --app-folder FOLDER  the installation folder holding Profile/ (default: the program's)\n"
       "\n"
       "Values, as the parameter pages offer them (display text or value):\n"
       "  --vcodec ENTRY  --size SIZE  --vbitrate BITRATE|high|normal|low  --framerate RATE\n"

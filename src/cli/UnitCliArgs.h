@@ -36,6 +36,7 @@ struct TCliOptions {
   bool Version = false;
   bool List = false;
   bool Json = false;
+  bool Verbose = false;        // the engine's messages as the window program logs them
   int Jobs = 0;               // 0: every file at once
   QString Profile;            // unique id or short name
   QString OutputFolder;       // empty: the window program's default folder

@@ -24,15 +24,18 @@ TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs,
     job->Item.ItemName = QStringLiteral("item%1").arg(job->Index);
     FJobs.push_back(std::move(job));
   }
-  // The engine's errors go to standard error, like the window program's log.
+  // The engine's messages go to standard error, as the window program logs
+  // them; a failure is explained by its own line in any case.
   FLogger = std::make_unique<TFFLogger>();
-  FLogger->SetLogLevel(llError);
+  FLogger->SetLogLevel(llFatal);
   FLogger->OnLog = [this](TFFLogger *, qint64 threadId, int level, const QString &message) {
     EngineLog(threadId, level, message);
   };
 }
 
 TCliBatch::~TCliBatch() = default;
+
+void TCliBatch::SetVerbose(bool verbose) { FLogger->SetLogLevel(verbose ? llInfo : llFatal); }
 
 void TCliBatch::EngineLog(qint64 threadId, int level, const QString &message) {
   const QString text = message.trimmed();

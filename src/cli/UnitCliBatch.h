@@ -21,6 +21,7 @@ class TCliBatch : public QObject {
   ~TCliBatch() override;
 
   bool Json = false;
+  void SetVerbose(bool verbose);        // engine messages up to llInfo, else fatal ones only
   int MaxJobs = 0;                      // 0: every file at once
   std::function<void(int exitCode)> OnFinished;
 

@@ -107,6 +107,7 @@ int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, co
   TCliBatch batch(settings, CollectInputs(inputs, console), console);
   batch.Json = o.Json;
   batch.MaxJobs = o.Jobs;
+  batch.SetVerbose(o.Verbose);
   int exitCode = ceOk;
   batch.OnFinished = [&](int code) {
     exitCode = code;

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QtTest>
 
@@ -62,6 +64,23 @@ int BrightPixels(const QImage &image, const QRect &area) {
     for (int x = area.left(); x <= area.right(); ++x)
       if (Brightness(image, x, y) > 200) ++count;
   return count;
+}
+
+// From the plain progress lines ("name: 40%  ETA ..." while a file runs,
+// "finished: path -> output" when it ends): how many files ran at once.
+int MostAtOnce(const QString &out) {
+  static const QRegularExpression progress("^(.*): \\d+%  ETA ");
+  QSet<QString> running;
+  int most = 0;
+  for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith("finished: ")) {
+      running.remove(QFileInfo(line.mid(10).section(" -> ", 0, 0)).fileName());
+    } else if (const auto m = progress.match(line); m.hasMatch()) {
+      running.insert(m.captured(1));
+      most = qMax(most, int(running.size()));
+    }
+  }
+  return most;
 }
 
 }  // namespace
@@ -201,6 +220,7 @@ class TestCli : public QObject {
     TRun r = RunCli(args);
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
     QCOMPARE(r.Out.count("finished: "), 2);
+    QCOMPARE(MostAtOnce(r.Out), 1);
     r = RunCli(args);
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
     const QStringList files = OutputFiles(out);
