@@ -1,5 +1,7 @@
 #include "UnitIconButton.h"
 
+#include "UnitIcons.h"
+
 #include <QIcon>
 
 TIconButton::TIconButton(int imageIndex, QWidget *parent) : QToolButton(parent) {
@@ -14,6 +16,6 @@ void TIconButton::SetImageIndex(int index) {
   setIcon(PlayerIcon(index));
 }
 
-QIcon TIconButton::PlayerIcon(int) { return QIcon(); }
+QIcon TIconButton::PlayerIcon(int index) { return UnitIcons::Control16Icon(index); }
 
-QIcon TIconButton::BigPlayIcon() { return QIcon(); }
+QIcon TIconButton::BigPlayIcon() { return QIcon(UnitIcons::PlayBig()); }
