@@ -3,6 +3,7 @@
 #include "FMMain.h"
 
 #include "FMEffects.h"
+#include "FMFloatConvert.h"
 #include "FMItmDetail.h"
 #include "FRMCtrlPanel.h"
 #include "FRMPlayControl.h"
@@ -17,11 +18,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-
-#if __has_include("FMFloatConvert.h")
-#include "FMFloatConvert.h"
-#define VCONV_HAS_CHOOSER 1
-#endif
 
 namespace {
 constexpr int kPauseIcon = 6;
@@ -125,11 +121,7 @@ void TMainApp::actClipExecute() { OpenEffectsEditor(0, true); }
 void TMainApp::actEffectExecute() { OpenEffectsEditor(1, false); }
 
 void TMainApp::actPopupCvtWndExecute() {
-#ifdef VCONV_HAS_CHOOSER
   if (!FFloatConvert) FFloatConvert = new TFloatConvertForm(this);
-#endif
-  // TODO(chooser): until TFloatConvertForm is built the command opens nothing.
-  if (!FFloatConvert) return;
   if (FFloatConvert->isVisible() && FFloatConvert->isActiveWindow()) return;
   QPoint topLeft(FPopupLeft, FPopupTop);
   if (!FPopupFromItem) {
@@ -139,9 +131,7 @@ void TMainApp::actPopupCvtWndExecute() {
       topLeft = QPoint(box.x() - 4, box.y() - FFloatConvert->height() - 4);
     }
   }
-#ifdef VCONV_HAS_CHOOSER
   static_cast<TFloatConvertForm *>(FFloatConvert)->PopupAt(topLeft);
-#endif
 }
 
 void TMainApp::actAboutUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }

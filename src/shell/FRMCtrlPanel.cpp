@@ -16,12 +16,25 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
 const char *const kPathError = "路径不存在或发生错误!";
 
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// Creates the last level of the output folder only; a missing parent is
+// reported by the folder box. The one parent made as well is the user's
+// documents folder: it is where the default folder lives, and on this
+// platform it may simply not have been made yet.
+void CreateOutputFolder(const QString &folder) {
+  if (IsFolder(folder)) return;
+  const QString parent = QFileInfo(folder).absolutePath();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(parent) == QDir(documents)) QDir().mkpath(parent);
+  QDir().mkdir(folder);
+}
 }  // namespace
 
 TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent), FOwner(owner) {
@@ -30,9 +43,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent),
   CreateControls();
   resize(DesignWidth, DesignHeight);
 
-  // The default folder's last level only; a missing parent is reported by the
-  // folder box below.
-  if (!IsFolder(PfDataAdapter->OutputFolder)) QDir().mkdir(PfDataAdapter->OutputFolder);
+  CreateOutputFolder(PfDataAdapter->OutputFolder);
   connect(edtOutputBro, &QLineEdit::textChanged, this, [this] { edtOutputBroChange(); });
   edtOutputBro->setText(PfDataAdapter->OutputFolder);
 
