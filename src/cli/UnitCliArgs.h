@@ -58,6 +58,3 @@ struct TCliOptions {
 bool ParseCommandLine(const QStringList &arguments, TCliOptions &options, QString &error);
 
 QString UsageText();
-
-// "90", "1.5", "01:30", "00:01:30.250" -> microseconds; false when not a time.
-bool ParseTimeText(const QString &text, int64_t &microseconds);

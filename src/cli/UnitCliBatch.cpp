@@ -5,11 +5,10 @@
 #include "FFLogger.h"
 #include "UnitCliArgs.h"
 #include "UnitCliConsole.h"
+#include "UnitCliReport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console,
@@ -156,19 +155,9 @@ void TCliBatch::Finish(TCliJob &job, const QString &status, const QString &error
 
 void TCliBatch::Report(const TCliJob &job) {
   const bool ok = job.Status == QLatin1String("finished");
-  if (!ok) FConsole.Error(QStringLiteral("vconv-cli: %1: %2: %3").arg(job.Status, job.Input, job.Error));
-  if (Json) {
-    QJsonObject o;
-    o[QStringLiteral("input")] = job.Input;
-    o[QStringLiteral("output")] = job.Out.OutputFile;
-    o[QStringLiteral("profile")] = FSettings.Profile ? FSettings.Profile->UniqueId : QString();
-    o[QStringLiteral("status")] = job.Status;
-    o[QStringLiteral("error")] = job.Error;
-    o[QStringLiteral("seconds")] = qRound(job.Seconds * 1000) / 1000.0;
-    FConsole.Json(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-  } else if (ok) {
-    FConsole.Info(QStringLiteral("finished: %1 -> %2 (%3 s)").arg(job.Input, job.Out.OutputFile).arg(job.Seconds, 0, 'f', 1));
-  }
+  if (!ok) FConsole.Error(QStringLiteral("vconv-cli: ") + JobLine(job));
+  if (Json) FConsole.Json(JobJson(job, FSettings.Profile ? FSettings.Profile->UniqueId : QString()));
+  else if (ok) FConsole.Info(JobLine(job));
 }
 
 void TCliBatch::Interrupt() {
