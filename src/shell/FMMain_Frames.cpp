@@ -5,22 +5,36 @@
 #include "FRMToolBar.h"
 #include "FRMVideoList.h"
 #include "FRMPlayControl.h"
+#include "FRMAllParams.h"
+#include "FRMQuickParams.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QSplitter>
 
 namespace {
-// Stands in for a frame that is not built yet, at the frame's design size.
-QWidget *Placeholder(const char *name, int width, int height) {
-  auto *frame = new QFrame;
-  frame->setObjectName(QString::fromLatin1(name));
-  frame->setFrameShape(QFrame::StyledPanel);
-  if (width > 0) frame->setMinimumWidth(width);
-  if (height > 0) frame->setFixedHeight(height);
-  return frame;
+// The detailed parameter pages are the only place to change the codec entry,
+// frame rate, sample rate, channels, volume and extension, so their column is
+// shown: the window grows by the column and its splitter instead of
+// squeezing the conversion list.
+void ShowParamsColumn(TMainApp *window) {
+  const int column = 224 + window->spltrMain->handleWidth();
+  QWidget *client = window->centralWidget();
+  const int width = client->width() + column;
+  client->setFixedSize(width, client->height());
+  window->panelContent->setGeometry(0, 62, width, client->height() - 62);
+  if (window->FToolBar) window->FToolBar->setGeometry(0, 0, width, 60);
+  window->panelParams->show();
+  window->spltrMain->setSizes({width - 236 - 224 - 2 * window->spltrMain->handleWidth(), 236, 224});
+  if (window->layout()) window->layout()->activate();
+  window->setFixedSize(window->sizeHint());
+  if (QScreen *screen = window->screen())
+    window->move(screen->availableGeometry().center() - window->rect().center());
 }
 }  // namespace
 
@@ -37,13 +51,21 @@ void TMainApp::CreateFrames() {
   FCtrlPanel = new TCtrlPanelFrm(this);
   panelLeft->layout()->addWidget(FCtrlPanel);
   // 4. Quick parameters at the top of panelPlay; 5. preview at its bottom.
-  FQuickParams = Placeholder("QuickParamsFrm", 0, 0);
+  auto *quickParams = new TQuickParamsFrm;
+  FQuickParams = quickParams;
   panelPlay->layout()->addWidget(FQuickParams);
   FPlayControl = new TPlayControlFrm;
   panelPlay->layout()->addWidget(FPlayControl);
-  // 6. All parameters fill panelParams, which stays hidden.
-  FAllParams = Placeholder("AllParamsFrm", 0, 0);
+  // 6. All parameters fill panelParams.
+  auto *allParams = new TAllParamsFrm;
+  FAllParams = allParams;
   panelParams->layout()->addWidget(FAllParams);
+  allParams->ConnectQuickParams(quickParams);
+  if (auto *list = qobject_cast<TVideoListFrm *>(FVideoList)) {
+    connect(quickParams, &TQuickParamsFrm::RefreshSizesRequested, list, &TVideoListFrm::RefreshSizes);
+    connect(allParams, &TAllParamsFrm::RefreshSizesRequested, list, &TVideoListFrm::RefreshSizes);
+  }
+  ShowParamsColumn(this);
 }
 
 bool TMainApp::RunUnderWay() const {
