@@ -4,7 +4,9 @@
 # dummy driver (which plays at the speed of real time).
 #   player.cpu-ratio    CPU time of 20 s of playback, ours / ffplay's
 #   player.av-drift-ms  largest |picture time - sound clock| at painting, after the first second
-#   player.seek-ms      median time from SeekTo to the first new picture painted (exact seek)
+#   player.seek-ms      median time from SeekTo to the first new picture painted
+#   player.seek-target-ms  the same to the picture of the target itself (the
+#                       first new one may be the key frame before it)
 # $1: the Release build folder.
 set -euo pipefail
 build="$1"
@@ -40,12 +42,14 @@ measure() {
 play_log=$(mktemp)
 seek_log=$(mktemp)
 ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
-theirs=$(measure /dev/null ffplay -loglevel quiet -nostdin -autoexit -t $seconds -x 640 -y 360 "$clip")
+theirs=$(measure /dev/null ffplay -loglevel quiet -autoexit -t $seconds -x 640 -y 360 "$clip")
 run_x env QT_QPA_PLATFORM=xcb "$bin" seek "$clip" >"$seek_log" 2>/dev/null || true
 
 drift=$(awk '/^drift-ms:/ { print $2 }' "$play_log")
 seek=$(awk '/^seek-ms:/ { print $2 }' "$seek_log")
 seekmax=$(awk '/^seek-max-ms:/ { print $2 }' "$seek_log")
+seektarget=$(awk '/^seek-target-ms:/ { print $2 }' "$seek_log")
+seektargetmax=$(awk '/^seek-target-max-ms:/ { print $2 }' "$seek_log")
 dropped=$(awk '/^frames-dropped:/ { print $2 }' "$play_log")
 shown=$(awk '/^frames-shown:/ { print $2 }' "$play_log")
 rm -f "$play_log" "$seek_log" "$cpu_file"
@@ -59,3 +63,5 @@ echo "player.frames-shown: ${shown:-n/a}"
 echo "player.frames-dropped: ${dropped:-n/a}"
 echo "player.seek-ms: ${seek:-n/a}"
 echo "player.seek-max-ms: ${seekmax:-n/a}"
+echo "player.seek-target-ms: ${seektarget:-n/a}"
+echo "player.seek-target-max-ms: ${seektargetmax:-n/a}"

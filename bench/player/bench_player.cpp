@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,20 +19,26 @@
 
 namespace {
 
+// Runs the event loop for ms milliseconds (sleeping while there is nothing
+// to do, so the figures are the player's own).
 void Spin(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
+// Runs the event loop until done() (checked every millisecond) or the timeout.
 bool SpinUntil(const std::function<bool()> &done, int timeoutMs) {
   QElapsedTimer t;
   t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done() || t.elapsed() > timeoutMs) loop.quit();
+  });
+  poll.start(1);
+  loop.exec();
+  return done();
 }
 
 int Play(TFFPlayer &player, QWidget &view, const QString &file, int seconds) {
@@ -55,7 +62,7 @@ int Seek(TFFPlayer &player, QWidget &view, const QString &file, int flags) {
   }
   Spin(1000);
   const int64_t duration = player.Duration();
-  std::vector<double> times;
+  std::vector<double> times, exactTimes;
   for (int i = 0; i < 15; ++i) {
     // Spread over the file, forwards and backwards, off the key frames.
     int64_t target = (int64_t(i) * 7919 % 97) * (duration - 2000000) / 97 + 330000;
@@ -68,12 +75,21 @@ int Seek(TFFPlayer &player, QWidget &view, const QString &file, int flags) {
       continue;
     }
     times.push_back(t.nsecsElapsed() / 1e6);
+    // The picture of the target itself (the first new picture may come from
+    // the key frame before it).
+    if (SpinUntil([&] { return player.Stats().ShownPTS >= target - 40000; }, 5000))
+      exactTimes.push_back(t.nsecsElapsed() / 1e6);
     Spin(400);
   }
   player.StopPlayback(true);
   if (times.empty()) return 1;
   std::sort(times.begin(), times.end());
   std::printf("seek-ms: %.1f\nseek-max-ms: %.1f\n", times[times.size() / 2], times.back());
+  if (!exactTimes.empty()) {
+    std::sort(exactTimes.begin(), exactTimes.end());
+    std::printf("seek-target-ms: %.1f\nseek-target-max-ms: %.1f\n", exactTimes[exactTimes.size() / 2],
+                exactTimes.back());
+  }
   return 0;
 }
 

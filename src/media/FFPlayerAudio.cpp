@@ -113,6 +113,7 @@ void TFFPlayerSession::AudioLoop() {
     int got = FAudioQueue.Get(packet, packetSerial, 20);
     if (got < 0) break;
     if (got == 0) continue;
+    WakeDemux();
     if (packetSerial != serial) {
       avcodec_flush_buffers(FAudioCtx.get());
       if (FSwr) swr_init(FSwr.get());  // drop what the resampler holds
@@ -122,6 +123,19 @@ void TFFPlayerSession::AudioLoop() {
     if (finished) continue;
     avcodec_send_packet(FAudioCtx.get(), packet.get());
     packet.reset();
+  }
+}
+
+// After opening or seeking, the sound starts together with the first
+// picture, which may take a while to decode when the target is far from a
+// key frame. A video that has no picture there does not hold the sound long.
+void TFFPlayerSession::WaitForFirstPicture(int serial) {
+  if (FVideoIndex < 0) return;
+  int64_t since = ffplay::NowUs();
+  while (!FAbort && FAnchoredSerial != serial && FAudioQueue.Serial() == serial &&
+         FVideoDoneSerial != serial && ffplay::NowUs() - since < 3000000) {
+    std::unique_lock<std::mutex> lock(FWakeLock);
+    FWake.wait_for(lock, std::chrono::milliseconds(5));
   }
 }
 
@@ -157,5 +171,6 @@ void TFFPlayerSession::HandleAudioFrame(AVFrame *frame, int serial) {
   info.Channels = FDeviceChannels;
   info.SampleRate = FDeviceRate;
   FOwner->OnAudioHook.Call(FOwner, &info);
+  WaitForFirstPicture(serial);
   FRing.Write(data, size, serial, end);
 }

@@ -177,7 +177,7 @@ void TFFPlayerSession::DoSeek() {
   FAudioEndPts = NoTime;
   FDemuxEof = false;
   FSerial = serial;
-  FPendingSeek = NoTime;
+  if (FVideoIndex < 0) FPendingSeek = NoTime;  // else when the first picture is there
   {
     std::lock_guard<std::mutex> guard(FWakeLock);
     FWake.notify_all();

@@ -65,11 +65,14 @@ class TFFPlayerSession {
   bool QueuesFull() const;
   void CheckEnd();
   void WaitDemux(int ms);
+  void WakeDemux() { FDemuxCond.notify_one(); }
   // Video thread (FFPlayerVideo.cpp).
   void VideoLoop();
   void HandleVideoFrame(AVFrame *frame, int serial);
+  void SkipUnusedBeforeTarget(const AVPacket *packet);
   bool WaitUntilDue(int64_t pts, int serial);
   void FinishVideo(int serial);
+  void SeekDone(int serial);
   void ShowFrame(AVFrame *frame, int64_t pts, int serial);
   static QImage ScaleFrame(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags);
   QImage ScaleForScreen(AVFrame *frame, const QSize &size);
@@ -81,6 +84,7 @@ class TFFPlayerSession {
   void PacerLoop();
   void AudioLoop();
   void HandleAudioFrame(AVFrame *frame, int serial);
+  void WaitForFirstPicture(int serial);
   // Both.
   int64_t MasterClock(int serial) const;
   void PostState(TPlayState state, int serial);
@@ -131,6 +135,10 @@ class TFFPlayerSession {
   std::mutex FWakeLock;
   std::condition_variable FWake;  // pause, seek, stop, area changes
   int FLateInRow = 0;             // video thread only
+  int FDecodedSerial = -1;        // video thread only
+  int64_t FDecodedPts = NoTime;   // video thread only
+  int64_t FInterimAt = 0;         // video thread only, microseconds
+  std::atomic<int> FAnchoredSerial{-1};  // the serial whose first picture set the clock
   mutable std::mutex FLastLock;
   ff::Frame FLastFrame;           // guarded by FLastLock
   int64_t FLastPts = NoTime;      // guarded by FLastLock

@@ -9,6 +9,8 @@
 namespace {
 constexpr int64_t MaxWaitStepUs = 20000;  // re-read the clock at least this often
 constexpr int MaxLateInRow = 8;           // show at least one picture in this many
+constexpr int64_t InterimEveryUs = 100000; // pictures shown while skipping to a seek target
+constexpr int64_t SkipMarginUs = 500000;   // decode everything this close to a seek target
 }  // namespace
 
 void TFFPlayerSession::VideoLoop() {
@@ -32,38 +34,63 @@ void TFFPlayerSession::VideoLoop() {
     int got = FVideoQueue.Get(packet, packetSerial, 20);
     if (got < 0) break;
     if (got == 0) continue;
+    WakeDemux();
     if (packetSerial != serial) {
       avcodec_flush_buffers(FVideoCtx.get());
       serial = packetSerial;
       finished = false;
       FLateInRow = 0;
-      std::lock_guard<std::mutex> guard(FLastLock);
-      FLastPts = NoTime;  // the next picture is the first of this serial
     }
     if (finished) continue;  // decoder drained; wait for a seek
+    SkipUnusedBeforeTarget(packet.get());
     avcodec_send_packet(FVideoCtx.get(), packet.get());  // nullptr drains; bad data is skipped
     packet.reset();
   }
 }
 
+// Far before a seek target, pictures that no other picture refers to are
+// not decoded at all: nobody sees them, and the target comes sooner.
+void TFFPlayerSession::SkipUnusedBeforeTarget(const AVPacket *packet) {
+  if (!packet) return;
+  int64_t exact = FExactTarget;
+  int64_t pts = StreamTimeUs(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts, FVideoIndex);
+  bool skip = exact != NoTime && pts != NoTime && pts + SkipMarginUs < exact;
+  FVideoCtx->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void TFFPlayerSession::HandleVideoFrame(AVFrame *frame, int serial) {
-  int64_t prev;
-  bool first;
-  {
-    std::lock_guard<std::mutex> guard(FLastLock);
-    first = FLastPts == NoTime || FLastSerial != serial;
-    prev = first ? NoTime : FLastPts;
+  if (FDecodedSerial != serial) {
+    FDecodedSerial = serial;
+    FDecodedPts = NoTime;
+    FInterimAt = 0;
   }
   int64_t pts = StreamTimeUs(frame->best_effort_timestamp, FVideoIndex);
-  if (pts == NoTime) pts = prev == NoTime ? 0 : prev + FFrameDuration;
+  if (pts == NoTime) pts = FDecodedPts == NoTime ? 0 : FDecodedPts + FFrameDuration;
+  FDecodedPts = pts;
   int64_t exact = FExactTarget;
-  if (exact != NoTime && pts + FFrameDuration <= exact) return;  // before the seek target
+  if (exact != NoTime && pts + FFrameDuration <= exact) {
+    // Before the seek target. The key frame and then one picture in a while
+    // are shown on the way, so the window answers at once even when the
+    // target lies far from a key frame.
+    int64_t now = ffplay::NowUs();
+    if (FInterimAt == 0 || now - FInterimAt >= InterimEveryUs) {
+      FInterimAt = now;
+      ShowFrame(frame, pts, serial);
+    }
+    return;
+  }
   FVideoEndPts = pts + FFrameDuration;
-  if (first) {
+  if (FAnchoredSerial != serial) {
     // The first picture after opening or seeking is shown at once and sets
-    // the clock until the sound takes over.
+    // the clock; the sound of this serial waits for it.
     FSystemClock.Set(pts, serial);
+    FAnchoredSerial = serial;
+    SeekDone(serial);
     ShowFrame(frame, pts, serial);
+    {
+      std::lock_guard<std::mutex> guard(FWakeLock);
+      FWake.notify_all();  // the sound may start
+    }
     return;
   }
   if (WaitUntilDue(pts, serial)) ShowFrame(frame, pts, serial);
@@ -108,7 +135,17 @@ void TFFPlayerSession::FinishVideo(int serial) {
     std::unique_lock<std::mutex> lock(FWakeLock);
     FWake.wait_for(lock, std::chrono::microseconds(std::min(end - clock, MaxWaitStepUs)));
   }
-  if (FVideoQueue.Serial() == serial) FVideoDoneSerial = serial;
+  if (FVideoQueue.Serial() == serial) {
+    FVideoDoneSerial = serial;
+    SeekDone(serial);
+  }
+}
+
+// The position stops showing the seek target once this serial plays, unless
+// a newer seek is already waiting.
+void TFFPlayerSession::SeekDone(int serial) {
+  std::lock_guard<std::mutex> guard(FSeekLock);
+  if (!FSeekAsked && FSerial == serial) FPendingSeek = NoTime;
 }
 
 QImage TFFPlayerSession::ScaleFrame(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags) {

@@ -50,6 +50,17 @@ QColor Pixel(const QImage &img, double fx, double fy) {
   return img.pixelColor(int(fx * (img.width() - 1)), int(fy * (img.height() - 1)));
 }
 
+// Mean absolute difference of the colour channels of two same-size pictures.
+double MeanDifference(const QImage &a, const QImage &b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue());
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
 bool Near(const QColor &c, int r, int g, int b, int tol = 40) {
   return qAbs(c.red() - r) <= tol && qAbs(c.green() - g) <= tol && qAbs(c.blue() - b) <= tol;
 }
@@ -187,7 +198,8 @@ class TestPlayer : public QObject {
     QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("long.mp4"), FTarget.get(), paused));
     QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().FramesShown > 0, Wait);
     FPlayer->SeekTo(0, 6000000);
-    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().SeeksShown == 1, Wait);
+    // Pictures on the way from the key frame may show first; then the target's.
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().SeeksShown == 1 && FPlayer->Stats().ShownPTS >= 5960000, Wait);
     const int64_t shown = FPlayer->Stats().ShownPTS;
     QVERIFY2(shown >= 5960000 && shown < 6600000, qPrintable(QString::number(shown)));
     const int64_t pos = FPlayer->CurrentPosition();
@@ -196,13 +208,18 @@ class TestPlayer : public QObject {
       QTest::qWait(500);
       QCOMPARE(FPlayer->CurrentPosition(), pos);
       QCOMPARE(FPlayer->PlayState(), psPause);
+      // The very picture ffmpeg finds at that time (neighbours differ by about 0.5).
+      const QImage expected = TestEnv::GrabFrame(TestEnv::Fixture("long.mp4"), shown / 1e6);
+      const QImage got = FPlayer->CurrentFrameBitmap().convertToFormat(QImage::Format_RGB888);
+      QCOMPARE(got.size(), expected.size());
+      QVERIFY2(MeanDifference(got, expected) < 0.25, qPrintable(QString::number(MeanDifference(got, expected))));
     } else {
       QTRY_VERIFY_WITH_TIMEOUT(FRec.LastPosition() > 6300000, Wait);
     }
     // Backwards as well.
     FPlayer->SeekTo(0, 1000000);
-    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().SeeksShown == 2, Wait);
-    QVERIFY(qAbs(FPlayer->Stats().ShownPTS - 1000000) < 200000);
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().SeeksShown == 2 && FPlayer->Stats().ShownPTS >= 960000, Wait);
+    QVERIFY(FPlayer->Stats().ShownPTS < 1600000);
   }
 
   void endOfStreamReported_data() {
