@@ -2,7 +2,9 @@
 // through adds, runs, pauses and stops, the add-folder command, the help
 // entries, and disabled commands staying inert wherever they are invoked.
 #include "FMMain.h"
+#include "FMEffects.h"
 #include "FRMCtrlPanel.h"
+#include "FRMPlayControl.h"
 #include "FRMToolBar.h"
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
@@ -139,6 +141,8 @@ class TestMainCommands : public QObject {
   void stopAnsweredNoThenYes();
   void pauseIconSurvivesStopAndNewRun();
   void helpEntriesOpenTheirAddresses();
+  void chooserPlacedAboveThePanelOrBesideTheRow();
+  void trimCommandDetachesThePreviewWhileEditing();
 };
 
 void TestMainCommands::actionsMenusAndToolBar() {
@@ -354,6 +358,61 @@ void TestMainCommands::helpEntriesOpenTheirAddresses() {
   QVERIFY2(QFileInfo::exists(opened[0].toLocalFile()), qPrintable(opened[0].toString()));   // shipped guide
   QCOMPARE(opened[1], UnitLinks::ContactPage());
   QCOMPARE(opened[2], UnitLinks::ContactPage());
+}
+
+void TestMainCommands::chooserPlacedAboveThePanelOrBesideTheRow() {
+  MainFixture f;
+  TMainApp &w = *f.window;
+  // From the control panel: 4 pixels left of the profile box, its bottom 4
+  // pixels above the box.
+  f.panel->btnOpenCvtWnd->click();
+  QWidget *chooser = w.FFloatConvert;
+  QVERIFY(chooser && chooser->isVisible());
+  const QPoint box = f.panel->edtProfileName->mapToGlobal(QPoint(0, 0));
+  QCOMPARE(chooser->pos(), QPoint(box.x() - 4, box.y() - chooser->height() - 4));
+  chooser->hide();
+  // From a row's profile picture: where the row says.
+  f.list->AddFiles({TestEnv::Fixture("video.mp4")});
+  f.WaitRows(1);
+  QLabel *picture = f.list->Row(0)->imgProfile;
+  QTest::mousePress(picture, Qt::LeftButton);
+  QTest::mouseRelease(picture, Qt::LeftButton);
+  QTRY_VERIFY(chooser->isVisible());
+  QVERIFY(w.FPopupFromItem);
+  QCOMPARE(w.FFloatConvert, chooser);   // created once and kept
+  QCOMPARE(chooser->pos(), QPoint(w.FPopupLeft, w.FPopupTop));
+  QCOMPARE(w.FPopupLeft, picture->mapToGlobal(QPoint(picture->width(), 0)).x());
+  chooser->hide();
+}
+
+void TestMainCommands::trimCommandDetachesThePreviewWhileEditing() {
+  MainFixture f;
+  TMainApp &w = *f.window;
+  auto *preview = qobject_cast<TPlayControlFrm *>(w.FPlayControl);
+  QVERIFY(preview);
+  f.list->AddFiles({TestEnv::Fixture("video.mp4")});
+  f.WaitRows(1);
+  TVidoeItemFrm *row = f.list->Row(0);
+  QTest::mousePress(row, Qt::LeftButton);
+  QVERIFY(w.actClip->isEnabled());
+  const TFFPlayer *before = preview->Player();
+  int page = -1;
+  bool playerWhileEditing = true;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, [&] {
+    auto *editor = qobject_cast<TEffectForm *>(QApplication::activeModalWidget());
+    if (!editor) return;
+    poll.stop();
+    page = editor->FPageIndex;
+    playerWhileEditing = preview->Player() != nullptr;
+    editor->reject();
+  });
+  poll.start(50);
+  row->btnPopupEffect->click();   // the row's effect button is the trim command
+  QCOMPARE(page, 0);
+  QVERIFY(!playerWhileEditing);
+  QVERIFY(preview->Player() && preview->Player() != before);   // a new player
+  QCOMPARE(row->btnPopupEffect->toolTip(), QStringLiteral("编辑特效"));
 }
 
 QTEST_MAIN(TestMainCommands)
