@@ -324,7 +324,7 @@ void TPlayControlFrm::btnSnapClick() {
   }
   if (!file.isOpen())
     throw std::runtime_error(QStringLiteral("无法保存截图 %1: %2").arg(path, file.errorString()).toStdString());
-  if (!picture.save(&file, "JPG")) {
+  if (!picture.save(&file, "JPG") || !file.flush()) {
     const QString reason = file.errorString();
     file.close();
     file.remove();

@@ -46,7 +46,9 @@ void TTrackBar::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   QStyleOptionSlider opt;
   initStyleOption(&opt);
-  if (!FThumbVisible) opt.subControls &= ~QStyle::SC_SliderHandle;
+  opt.subControls = QStyle::SC_SliderGroove;
+  if (FThumbVisible) opt.subControls |= QStyle::SC_SliderHandle;
+  if (tickPosition() != QSlider::NoTicks) opt.subControls |= QStyle::SC_SliderTickmarks;
   style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
 
   const int lo = qMin(FSelStart, FSelEnd), hi = qMax(FSelStart, FSelEnd);
@@ -58,6 +60,8 @@ void TTrackBar::paintEvent(QPaintEvent *) {
                  QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
   const int x1 = groove.x() + handle.width() / 2 +
                  QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
-  const int y = groove.center().y();
-  painter.fillRect(QRect(QPoint(x0, y - 2), QPoint(x1, y + 1)), QColor(51, 153, 255));
+  // A band just under the groove, so it stays apart from the groove's own
+  // highlight of the played part.
+  const int y = groove.bottom() + 2;
+  painter.fillRect(QRect(QPoint(x0, y), QPoint(x1, y + 2)), QColor(255, 140, 0));
 }
