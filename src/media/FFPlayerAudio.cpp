@@ -53,16 +53,36 @@ bool TFFPlayerSession::OpenAudioDevice() {
   int bytesPerSecond = rate * channels * 2;
   FRing.Reset(size_t(bytesPerSecond) * RingMs / 1000, bytesPerSecond, FDeviceBufferBytes);
 
-  AVChannelLayout out;
-  av_channel_layout_default(&out, channels);
+  return FDevice != 0;
+}
+
+// The resampler follows the decoded sound, which may change its rate or
+// channels midway; sound without a channel layout gets the usual one.
+bool TFFPlayerSession::ConfigureResampler(const AVFrame *frame) {
+  int channels = frame->ch_layout.nb_channels;
+  if (FSwr && frame->sample_rate == FSwrInRate && frame->format == FSwrInFormat && channels == FSwrInChannels)
+    return true;
+  FSwr.reset();
+  FSwrInRate = frame->sample_rate;
+  FSwrInFormat = frame->format;
+  FSwrInChannels = channels;
+  if (channels <= 0 || frame->sample_rate <= 0) return false;
+  AVChannelLayout in{}, out{};
+  if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&in, channels);
+  else
+    av_channel_layout_copy(&in, &frame->ch_layout);
+  av_channel_layout_default(&out, FDeviceChannels);
   SwrContext *swr = nullptr;
-  if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, rate, &FAudioCtx->ch_layout, FAudioCtx->sample_fmt,
-                          FAudioCtx->sample_rate, 0, nullptr) >= 0 &&
+  if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, FDeviceRate, &in, AVSampleFormat(frame->format),
+                          frame->sample_rate, 0, nullptr) >= 0 &&
       swr_init(swr) >= 0)
     FSwr.reset(swr);
   else
     swr_free(&swr);
-  return FDevice != 0;
+  av_channel_layout_uninit(&in);
+  av_channel_layout_uninit(&out);
+  return FSwr != nullptr;
 }
 
 void TFFPlayerSession::AudioCallback(void *opaque, uint8_t *stream, int len) {
@@ -140,7 +160,7 @@ void TFFPlayerSession::WaitForFirstPicture(int serial) {
 }
 
 void TFFPlayerSession::HandleAudioFrame(AVFrame *frame, int serial) {
-  if (!FSwr) return;
+  if (!ConfigureResampler(frame)) return;
   int64_t pts = StreamTimeUs(frame->best_effort_timestamp, FAudioIndex);
   int64_t prevEnd = FAudioEndPts;
   if (pts == NoTime) pts = prevEnd == NoTime ? 0 : prevEnd;

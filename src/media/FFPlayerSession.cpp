@@ -32,6 +32,7 @@ void TFFPlayerSession::Start(QWidget *target, const QSize &screen, bool paused, 
   FMute = mute;
   FAudioClock.SetPaused(paused);
   FSystemClock.SetPaused(paused);
+  FHasView = target != nullptr;
   if (target && FVideoIndex >= 0) {
     FView = std::make_unique<ffplay::TFFPlayerView>(target, screen, FPictures);
     FView->SetAspect(aspect, FVideoAspect);

@@ -85,6 +85,7 @@ class TFFPlayerSession {
   void AudioLoop();
   void HandleAudioFrame(AVFrame *frame, int serial);
   void WaitForFirstPicture(int serial);
+  bool ConfigureResampler(const AVFrame *frame);
   // Both.
   int64_t MasterClock(int serial) const;
   void PostState(TPlayState state, int serial);
@@ -130,6 +131,7 @@ class TFFPlayerSession {
   // Video thread state and the hand-over to the painter.
   std::shared_ptr<ffplay::TPictureQueue> FPictures;
   std::unique_ptr<ffplay::TFFPlayerView> FView;  // player's thread only
+  bool FHasView = false;          // set before the threads start
   ff::Sws FSws, FHookSws;         // video thread only
   std::atomic<bool> FRenderAgain{false};
   std::mutex FWakeLock;
@@ -152,6 +154,7 @@ class TFFPlayerSession {
   int FDeviceRate = 0, FDeviceChannels = 0, FDeviceFormat = 0;
   int FDeviceBufferBytes = 0;
   ff::Swr FSwr;                   // audio thread only
+  int FSwrInRate = 0, FSwrInFormat = -1, FSwrInChannels = 0;  // audio thread only: what FSwr expects
   std::vector<uint8_t> FAudioBuf; // audio thread only
 
   // Figures.

@@ -184,7 +184,7 @@ void TFFPlayerSession::ShowFrame(AVFrame *frame, int64_t pts, int serial) {
     FLastSerial = serial;
     FLastHooked = hooked;
   }
-  if (!FView || rect.isEmpty()) return;
+  if (!FHasView || rect.isEmpty()) return;
   ffplay::TPicture picture;
   picture.Area = area;
   picture.PTS = pts;
@@ -218,7 +218,7 @@ void TFFPlayerSession::RenderAgainIfAsked() {
   }
   QSize area = FPictures->Area();
   QRect rect = ffplay::FitRect(area, ffplay::PictureRatio(FAspect, FVideoAspect, area));
-  if (rect.isEmpty() || !FView) return;
+  if (rect.isEmpty() || !FHasView) return;
   ffplay::TPicture picture;
   picture.Area = area;
   picture.PTS = pts;
