@@ -45,6 +45,7 @@ class TestPlayControl : public QObject {
   void startsWithoutItem();
   void itemChosenThenStartLogsAndEnables();
   void positionMovesBarAndEndOfPlayStops();
+  void zeroDurationStopsAtOnce();
   void stopThenPlayPauseOpensAgain();
   void pauseResumeAndBarPress();
   void barChangeSeeks();
@@ -137,6 +138,20 @@ void TestPlayControl::positionMovesBarAndEndOfPlayStops() {
   for (QWidget *w : PanelControls(f))
     if (w != f.btnPlayPause) QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
   QVERIFY(f.Player()->FileName().isEmpty());  // closed
+}
+
+void TestPlayControl::zeroDurationStopsAtOnce() {
+  TPlayControlFrm &f = *FFrame;
+  FItem = TPreviewEnv::Item("noduration.h264");
+  PfDataAdapter->SetCurrentMedia(FItem.get());
+  QTest::mouseClick(f.sbtbtnCanPlay, Qt::LeftButton);
+  QCOMPARE(f.Duration(), int64_t(0));
+  QCOMPARE(f.lblDuration->text(), QString("00:00:00"));
+  QVERIFY(!f.strckbrProcess->ThumbVisible());
+  // The first position within the first second already equals the duration's text.
+  QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);
+  QVERIFY(f.Player()->FileName().isEmpty());
+  QCOMPARE(f.strckbrProcess->value(), 0);
 }
 
 void TestPlayControl::stopThenPlayPauseOpensAgain() {
