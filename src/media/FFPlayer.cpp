@@ -165,7 +165,9 @@ void TFFPlayer::SessionStateChanged(quint64 sessionId, TPlayState state, int ser
   if (!FSession || FSession->Id != sessionId) return;  // from a playback that was stopped
   if (state == psEnd) {
     if (!FSession->Ended(serial)) return;  // a seek came after the end
-    PositionTimerTick();  // the end position first
+    PositionTimerTick();                   // the end position first
+    // Its handler may have stopped or replaced the playback meanwhile.
+    if (!FSession || FSession->Id != sessionId || !FSession->Ended(serial)) return;
     if (FState == psPause) return;  // paused at the end: report it on resume
   }
   SetState(state);

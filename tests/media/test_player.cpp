@@ -276,6 +276,32 @@ class TestPlayer : public QObject {
     FPlayer->StopPlayback(false);
   }
 
+  void handlersMayCallThePlayer() {
+    // As the preview does: the file-open handler reads the description, the
+    // position handler stops the playback when it has seen enough.
+    QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
+    QString info;
+    FPlayer->OnFileOpen = [&](TFFPlayer *p, int64_t, int, int, int &, int &) { info = p->FileInfoText(); };
+    int positions = 0;
+    FPlayer->OnPosition = [&](TFFPlayer *p, int64_t pts) {
+      ++positions;
+      if (pts >= 500000) p->StopPlayback(true);
+    };
+    QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("video.mp4"), FTarget.get(), false));
+    QVERIFY(info.contains("Video") && info.contains("Audio"));
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->PlayState() == psStop, Wait);
+    const int n = positions;
+    QTest::qWait(400);
+    QCOMPARE(positions, n);
+    // The end reached while the end handler stops the playback.
+    FPlayer->OnPosition = nullptr;
+    FPlayer->OnState = [&](TFFPlayer *p, TPlayState s) {
+      if (s == psEnd) p->StopPlayback(true);
+    };
+    QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("audio.wav"), FTarget.get(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->PlayState() == psStop, Wait);
+  }
+
   void secondOpenReplacesFirst() {
     QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
     QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("long.mp4"), FTarget.get(), false));
