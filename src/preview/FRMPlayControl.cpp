@@ -167,11 +167,11 @@ void TPlayControlFrm::ResetControlPanelState(bool enabled) {
 void TPlayControlFrm::ClearVideoPanel() { spnlPlay->update(); }
 
 void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
-  if (!FFPlayer) return;  // detached: the effects editor owns the screen
+  // While detached there is no player to stop; the screen still follows the item.
   if (item) {
     // Stopped also when the previous file rests at its end: otherwise its
     // last picture and its controls would stay for the new item.
-    FFPlayer->StopPlayback(true);
+    if (FFPlayer) FFPlayer->StopPlayback(true);
     ClearVideoPanel();
     ResetControlPanelState(false);
     strckbrProcess->setValue(0);
@@ -180,14 +180,16 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
     FItem = item;
     // A previous "no item" took the position notification away; without it
     // this item's preview would show no time, no bar and no end-of-play stop.
-    if (!FFPlayer->OnPosition) FFPlayer->OnPosition = [this](TFFPlayer *s, int64_t pts) { FFPlayerPosition(s, pts); };
+    if (FFPlayer && !FFPlayer->OnPosition)
+      FFPlayer->OnPosition = [this](TFFPlayer *s, int64_t pts) { FFPlayerPosition(s, pts); };
     return;
   }
-  FFPlayer->StopPlayback(true);
+  if (FFPlayer) FFPlayer->StopPlayback(true);
   ClearVideoPanel();
   sbtbtnCanPlay->hide();
   spnlPlay->setText(QStringLiteral("无视频"));
   ResetControlPanelState(false);
+  if (!FFPlayer) return;
   FFPlayer->OnPosition = nullptr;
   FFPlayer->OnState = nullptr;
   FFPlayer->OnVideoHook = nullptr;

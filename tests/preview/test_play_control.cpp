@@ -323,14 +323,18 @@ void TestPlayControl::detachAndAttach() {
   QCOMPARE(old->PlayState(), psStop);
   QVERIFY(f.sbtbtnCanPlay->isVisibleTo(&f));
   QVERIFY(AllEnabled(f, false));
-  PfDataAdapter->SetCurrentMedia(FItem.get());  // harmless while detached
+  auto other = TPreviewEnv::Item("video.mp4");
+  PfDataAdapter->SetCurrentMedia(other.get());   // no player meanwhile: only the screen follows
+  QCOMPARE(f.Item(), other.get());
   f.AttachPlayer(true);
   QVERIFY(f.Player() && f.Player() != old);
   QCOMPARE(f.Player()->AspectRatio(), 0.0f);   // the list shows 16:9 meanwhile
   QCOMPARE(f.Player()->AudioVolume(), 128);
   QVERIFY(!f.Player()->Mute());
   QTest::mouseClick(f.sbtbtnCanPlay, Qt::LeftButton);
+  QCOMPARE(f.Player()->FileName(), other->FilePath);
   QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
+  PfDataAdapter->SetCurrentMedia(nullptr);
 }
 
 QTEST_MAIN(TestPlayControl)
