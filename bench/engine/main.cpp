@@ -7,7 +7,7 @@
 #include "FFEncoder.h"
 #include "FFLogger.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -25,7 +25,8 @@ long PeakRssKb() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);  // fonts for the text hook
   QStringList args = app.arguments().mid(1);
   int tasks = 1;
   QString hook = "none";
