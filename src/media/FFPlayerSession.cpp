@@ -125,9 +125,15 @@ int64_t TFFPlayerSession::Position() const {
   int serial = FSerial;
   if (FEndedSerial == serial) return FEndPts;
   int64_t c = MasterClock(serial);
-  if (c == NoTime) return 0;
+  if (c == NoTime) c = 0;
   if (Duration > 0 && c > Duration) c = Duration;
-  return c < 0 ? 0 : c;
+  if (c < 0) c = 0;
+  // When the sound clock takes over from the first picture's, it may stand a
+  // little behind; the position does not step back for that.
+  if (FPositionSerial == serial && c < FPositionFloor) return FPositionFloor;
+  FPositionSerial = serial;
+  FPositionFloor = c;
+  return c;
 }
 
 bool TFFPlayerSession::Ended(int serial) const { return FEndedSerial == serial && FSerial == serial; }

@@ -41,7 +41,7 @@ class TFFPlayerSession {
   void SetVolume(int volume) { FVolume = volume; }
   void SetMute(bool mute) { FMute = mute; }
 
-  int64_t Position() const;  // microseconds
+  int64_t Position() const;  // microseconds; player's thread only
   bool Ended(int serial) const;
   int Serial() const { return FSerial; }
   TPlayerStats Stats() const;
@@ -156,6 +156,9 @@ class TFFPlayerSession {
   ff::Swr FSwr;                   // audio thread only
   int FSwrInRate = 0, FSwrInFormat = -1, FSwrInChannels = 0;  // audio thread only: what FSwr expects
   std::vector<uint8_t> FAudioBuf; // audio thread only
+
+  mutable int64_t FPositionFloor = 0;  // player's thread only: the last position of
+  mutable int FPositionSerial = -1;    // this serial
 
   // Figures.
   mutable std::mutex FStatsLock;
