@@ -135,6 +135,10 @@ int RunCli(int argc, char **argv) {
   QGuiApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("vconv-cli"));
 
+  if (app.arguments().size() <= 1) {
+    PrintTo(stderr, UsageText());
+    return ceBadCommandLine;
+  }
   TCliOptions o;
   QString error;
   if (!ParseCommandLine(app.arguments().mid(1), o, error)) return BadCommandLine(error);
