@@ -52,8 +52,8 @@ void TCategoryItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
   painter->restore();
 }
 
-QSize TCategoryItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
-  return QSize(option.rect.width(), ItemHeight);
+QSize TCategoryItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const {
+  return QSize(0, ItemHeight);   // as wide as the list
 }
 
 QPixmap TProfileItemDelegate::Picture() {
@@ -96,6 +96,6 @@ void TProfileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
   painter->restore();
 }
 
-QSize TProfileItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
-  return QSize(option.rect.width(), ItemHeight);
+QSize TProfileItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const {
+  return QSize(0, ItemHeight);   // as wide as the list
 }
