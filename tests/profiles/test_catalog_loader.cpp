@@ -1,6 +1,7 @@
 // The catalog loader over small catalogs written into temp folders: strength
 // of every read, the overrides, containers by position, first occurrence,
 // and where loading stops (and what stays registered) when a file is bad.
+#include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitPfDataService.h"
 
@@ -64,21 +65,26 @@ void Replace(TFiles &files, const QString &file, const QString &from, const QStr
   files[file] = text.replace(from, to).toUtf8();
 }
 
-// Writes the files under <temp>/Profile/ and loads them the way the hub does.
+// Writes the files under <temp>/Profile/; returns <temp>/.
+QString WriteCatalog(const TFiles &files) {
+  const QString base = TestEnv::NewTempDir() + "/";
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    const QString path = base + "Profile/" + it.key();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly)) out.write(it.value());
+  }
+  return base;
+}
+
+// Loads a written catalog the way the hub does.
 struct TLoad {
   TPfDataService Service;
   QStringList Reported;
   bool Ok = false;
 
   explicit TLoad(const TFiles &files) {
-    const QString base = TestEnv::NewTempDir() + "/";
-    for (auto it = files.begin(); it != files.end(); ++it) {
-      const QString path = base + "Profile/" + it.key();
-      QDir().mkpath(QFileInfo(path).path());
-      QFile out(path);
-      if (out.open(QIODevice::WriteOnly)) out.write(it.value());
-    }
-    Service.BaseFolder = base;
+    Service.BaseFolder = WriteCatalog(files);
     Service.ErrorReporter = [this](const QString &text) { Reported << text; };
     Ok = Service.LoadCatalog("Profile\\", "general.xml");
   }
@@ -113,6 +119,7 @@ class TestCatalogLoader : public QObject {
   void encodingFromDeclaration();
   void failures_data();
   void failures();
+  void errorShownInMessageBox();
 };
 
 void TestCatalogLoader::readsEveryField() {
@@ -432,5 +439,18 @@ void TestCatalogLoader::failures() {
   }
 }
 
-QTEST_GUILESS_MAIN(TestCatalogLoader)
+// Without a reporter of its own the service shows the error to the user.
+void TestCatalogLoader::errorShownInMessageBox() {
+  TFiles files = BaseCatalog();
+  Replace(files, "profiles/b3.xml", "</profile>", "");
+  TPfDataService service;
+  service.BaseFolder = WriteCatalog(files);
+  MessageBoxWatcher boxes;
+  QVERIFY(!service.LoadCatalog("Profile/", "general.xml"));
+  QCOMPARE(boxes.Texts, QStringList{service.LastErrorText});
+  QVERIFY(service.LastErrorText.contains("b3.xml"));
+  QCOMPARE(int(service.General->Categories.size()), 1);
+}
+
+QTEST_MAIN(TestCatalogLoader)
 #include "test_catalog_loader.moc"
