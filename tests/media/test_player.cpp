@@ -224,20 +224,26 @@ class TestPlayer : public QObject {
 
   void endOfStreamReported_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("video and sound") << "video.mp4";
-    QTest::newRow("video only") << "silent.mp4";
-    QTest::newRow("sound only") << "audio.m4a";
-    QTest::newRow("still picture") << "picture.jpg";
-    QTest::newRow("animated gif") << "picture.gif";
-    QTest::newRow("no duration") << "noduration.h264";
-    QTest::newRow("flv") << "video.flv";
+    QTest::addColumn<int>("minPictures");  // painted pictures at least
+    QTest::newRow("video and sound") << "video.mp4" << 1;
+    QTest::newRow("video only") << "silent.mp4" << 1;
+    QTest::newRow("sound only") << "audio.m4a" << 0;
+    QTest::newRow("still picture") << "picture.jpg" << 1;
+    QTest::newRow("animated gif") << "picture.gif" << 1;
+    QTest::newRow("no duration") << "noduration.h264" << 1;
+    QTest::newRow("flv") << "video.flv" << 1;
+    // 14 pictures each, far apart: none is late enough to be skipped.
+    QTest::newRow("7 fps") << "oddrate.mp4" << 12;
+    QTest::newRow("variable rate") << "vfr.mkv" << 12;
   }
   void endOfStreamReported() {
     QFETCH(QString, file);
+    QFETCH(int, minPictures);
     QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
     QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture(file), FTarget.get(), false));
     QTRY_VERIFY_WITH_TIMEOUT(FPlayer->PlayState() == psEnd, Wait);
     QCOMPARE(FRec.States.last(), psEnd);
+    QVERIFY2(FPlayer->Stats().FramesShown >= minPictures, qPrintable(QString::number(FPlayer->Stats().FramesShown)));
     // Still open at the end; the last position is the end of the file.
     QVERIFY(!FPlayer->FileName().isEmpty());
     if (FRec.Duration > 500000) QVERIFY(qAbs(FRec.LastPosition() - FRec.Duration) < 300000);
