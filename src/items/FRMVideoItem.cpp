@@ -5,6 +5,7 @@
 #include "UnitIcons.h"
 #include "UnitMediaProbe.h"
 #include "UnitOptionBuilder.h"
+#include "UnitProfileAssign.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitSizeEstimate.h"
 
@@ -170,31 +171,7 @@ void TVidoeItemFrm::MarkSelected(bool on) {
 
 void TVidoeItemFrm::AssignProfile(TProfile *profile) {
   if (!profile) return;
-  TMediaInfo &item = *FItem;
-  item.Profile = profile;
-  for (const auto &entry : profile->VideoCodecs) {
-    if (entry->Name != profile->VCodecDefault) continue;
-    item.VCodec = entry->Codec;
-    item.VSize = entry->Size;
-    item.VBitrate = entry->Bitrate;
-    item.VAspect.clear();
-    item.VFrameRate = entry->FrameRate;
-    item.VZoom = entry->Zoom;
-    item.VideoCodc = entry.get();
-    break;
-  }
-  for (const auto &entry : profile->AudioCodecs) {
-    if (entry->Name != profile->ACodecDefault) continue;
-    item.ACodec = entry->Codec;
-    item.ABitrate = entry->Bitrate;
-    item.ASampleRate = entry->SampleRate;
-    item.AChannels = entry->Channels;
-    item.AVolume = 100;
-    item.AudioCodc = entry.get();
-    break;
-  }
-  item.OutExt = profile->ExtName;
-  item.Metadata = profile->Metadata.get();
+  AssignProfileValues(*FItem, profile);
   imgProfile->setToolTip(profile->FullName + QStringLiteral("\r\n") + profile->Desc);
   lblProfileName->setText(profile->FullName);
   RefreshSize();

@@ -9,6 +9,7 @@
 #include "FRMVideoItem.h"
 #include "UnitOptionBuilder.h"
 #include "UnitPfDataAdapter.h"
+#include "UnitWaterMarkStamp.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,11 +22,7 @@
 // What the picture hook of one task may read: copied when the task is made,
 // never changed afterwards, so the worker threads need nothing else.
 struct TTaskHook {
-  bool HasWatermark = false;
-  QString Text;
-  int X = 0, Y = 0;       // top-left of the text, from the source's frame size
-  QFont Font;
-  QColor Color;
+  TWaterMarkStamp Stamp;
 };
 
 namespace {
@@ -39,40 +36,11 @@ void LogError(const QString &line) {
   Log(QString());
 }
 
-// The canvas font of a task: the chosen one, else white bold 18-point Tahoma.
-// Points are taken at the screen's 96 dpi, as the picture would show there.
-void SetHookFont(const TWarterMarkEft &wm, TTaskHook &hook) {
-  auto pixels = [](int points) { return qMax(1, int(std::lround(points * 96.0 / 72.0))); };
-  if (!wm.FontName.isEmpty() && wm.FontSize != 0) {
-    hook.Font = QFont(wm.FontName);
-    hook.Font.setPixelSize(pixels(qAbs(wm.FontSize)));
-    hook.Font.setBold(wm.FontStyle & fsBold);
-    hook.Font.setItalic(wm.FontStyle & fsItalic);
-    hook.Font.setUnderline(wm.FontStyle & fsUnderline);
-    hook.Font.setStrikeOut(wm.FontStyle & fsStrikeOut);
-    hook.Color = QColor(wm.FontColor & 0xFF, (wm.FontColor >> 8) & 0xFF, (wm.FontColor >> 16) & 0xFF);
-  } else {
-    hook.Font = QFont(QStringLiteral("Tahoma"));
-    hook.Font.setPixelSize(pixels(18));
-    hook.Font.setBold(true);
-    hook.Color = QColor(255, 255, 255);
-  }
-}
-
 std::shared_ptr<const TTaskHook> MakeHook(const TMediaInfo &item) {
   auto hook = std::make_shared<TTaskHook>();
-  if (!item.WaterMarkEft) return hook;
-  const TWarterMarkEft &wm = *item.WaterMarkEft;
-  int w = 0, h = 0;
-  if (!SplitFrameSize(item.SourceSize, w, h)) {
-    Log(QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不添加水印").arg(item.FileName, item.SourceSize));
-    return hook;
-  }
-  hook->HasWatermark = true;
-  hook->Text = wm.Text;
-  hook->X = int(std::trunc(w * wm.Left / 100.0L));
-  hook->Y = int(std::trunc(h * wm.Top / 100.0L));
-  SetHookFont(wm, *hook);
+  QString why;
+  hook->Stamp = MakeWaterMarkStamp(item, &why);
+  if (!why.isEmpty()) Log(why);
   return hook;
 }
 }  // namespace
@@ -227,12 +195,7 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
     QMutexLocker lock(&FHookLock);
     hook = FHooks.value(info->TaskIndex);
   }
-  if (!hook || !hook->HasWatermark || info->FrameNo <= 1 || !info->Picture) return;
-  QPainter painter(info->Picture);
-  painter.setFont(hook->Font);
-  painter.setPen(hook->Color);
-  const QRect area(hook->X, hook->Y, qMax(1, info->Picture->width() * 4), qMax(1, info->Picture->height() * 4));
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, hook->Text);
+  if (hook && info->Picture) DrawWaterMarkStamp(hook->Stamp, *info->Picture, info->FrameNo);
 }
 
 void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
