@@ -59,6 +59,7 @@ class TestEncoder : public QObject {
   void refusals();
   void refusedTaskLeavesOthersConverting();
   void unopenableInputLeavesNoTask();
+  void subtitlesRefusedNotDropped();
 };
 
 void TestEncoder::options_data() {
@@ -267,6 +268,21 @@ void TestEncoder::notLoadedText() {
   if (encoder.LibrariesLoaded()) QSKIP("the libraries were loaded earlier in this process");
   QCOMPARE(encoder.AddTask(Fixture("video.mp4"), TInputOptions()), -1);
   QCOMPARE(encoder.LastErrorText(), QString("LibAVCodec not loaded."));
+}
+
+void TestEncoder::subtitlesRefusedNotDropped() {
+  TRun run;
+  TOutputOptions o = BaseOutput();
+  o.SubtitleCodec = "ass";
+  QCOMPARE(run.Encoder.AddTask(Fixture("subtitled.mkv"), TInputOptions()), 0);
+  QVERIFY(!run.Encoder.SetOutputFile(0, NewTempDir() + "/s.mkv", o));
+  QVERIFY2(run.Encoder.LastErrorText().contains("ass"), qPrintable(run.Encoder.LastErrorText()));
+  o.SubtitleDisable = true;  // without subtitles it converts
+  const QString out = NewTempDir() + "/s.mkv";
+  QVERIFY2(run.Encoder.SetOutputFile(0, out, o), qPrintable(run.Encoder.LastErrorText()));
+  QVERIFY(run.StartAndWait());
+  QVERIFY(run.Ends.value(0).Completed);
+  QVERIFY(ProbeStream(Probe(out), "subtitle").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEncoder)
