@@ -260,7 +260,9 @@ void DrawMain16(QPainter &p, double s, int index) {
       Document(p, s, kDark);
       break;
     case 4:   // add
-      Badge(p, s * 2, kGreen, true);
+      p.setPen(QPen(kGreen, s / 5.0, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(s * 0.2, s * 0.5), QPointF(s * 0.8, s * 0.5));
+      p.drawLine(QPointF(s * 0.5, s * 0.2), QPointF(s * 0.5, s * 0.8));
       break;
     case 5: {  // settings
       p.setPen(QPen(kDark, s / 6.0, Qt::SolidLine, Qt::RoundCap));

@@ -27,6 +27,15 @@ QFont TipFont(int pixelHeight) {
 TToolBarFrm::TToolBarFrm(TMainApp *owner, QWidget *parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ToolBarFrm"));
   setFixedHeight(DesignHeight);
+  // Flat buttons that light up under the mouse; the drop-down part keeps the
+  // style's own arrow.
+  setStyleSheet(QStringLiteral(
+      "QToolButton { background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 0; }"
+      "QToolButton:hover { background: #eef3fb; border-color: #9fb6d8; }"
+      "QToolButton:pressed { background: #d6dde7; }"
+      "QToolButton[popupMode=\"1\"] { padding-right: 12px; }"
+      "QToolButton::menu-button { background: transparent; border: none; width: 12px; }"
+      "QToolButton::menu-button:hover { border-left: 1px solid #9fb6d8; }"));
 
   stlbrOpps = new QWidget(this);
   stlbrOpps->setObjectName(QStringLiteral("stlbrOpps"));
