@@ -19,6 +19,7 @@ struct THookPictureSource {
   TStreamPipe *Pipe;
   int BitsPerPixel;
   QImage Image;
+  qint64 MadeKey = 0;  // the picture's cache key as made: unchanged means nothing was drawn
 };
 
 AVPixelFormat HookPixelFormat(int bits) { return bits == 32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24; }
@@ -36,6 +37,7 @@ QImage *MakeHookPicture(void *context) {
   uint8_t *dst[4] = {src->Image.bits(), nullptr, nullptr, nullptr};
   int stride[4] = {int(src->Image.bytesPerLine()), 0, 0, 0};
   sws_scale(src->Pipe->ToImage.get(), f->data, f->linesize, 0, f->height, dst, stride);
+  src->MadeKey = src->Image.cacheKey();
   return &src->Image;
 }
 
@@ -75,7 +77,7 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   auto &handler = input ? owner->OnVideoInputHook : owner->OnVideoOutputHook;
   if (!enabled || !handler) return;
   int &counter = input ? pipe.InputFrames : pipe.OutputFrames;
-  THookPictureSource source{frame, &pipe, FPlan.HookBitsPerPixel, QImage()};
+  THookPictureSource source{frame, &pipe, FPlan.HookBitsPerPixel, QImage(), 0};
   THookInfo info;
   info.TaskIndex = FTask.FIndex;
   info.Picture.SetMaker(MakeHookPicture, &source);
@@ -87,7 +89,8 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
     std::lock_guard<std::mutex> guard(owner->FHookLock);
     ok = CallGuarded([&] { handler(owner, &info); }, "VideoHook");
   }
-  if (ok && info.Picture.Made()) WriteBack(source);
+  // A handler that only looked at the picture costs no conversion back.
+  if (ok && info.Picture.Made() && source.Image.cacheKey() != source.MadeKey) WriteBack(source);
 }
 
 void TTranscoder::CallAudioHook(TStreamPipe &pipe, AVFrame *frame) {

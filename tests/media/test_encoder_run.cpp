@@ -93,6 +93,7 @@ class TestEncoderRun : public QObject {
   void threeTasksAtOnce();
   void outputHookDrawsWhatIsEncoded();
   void throwingHookIsLoggedAndTaskGoesOn();
+  void lookingHookLeavesPictureAlone();
   void failedTaskReportsError();
   void startWithNothingStillEnds();
   void clearTasksRestartsNumbering();
@@ -230,6 +231,29 @@ void TestEncoderRun::throwingHookIsLoggedAndTaskGoesOn() {
   QTRY_VERIFY_WITH_TIMEOUT(lines.contains("Error occurs VideoHook event: bad size text"), 10000);
   const QColor c = GrabFrame(out, 2.0 / 25 + 0.01).pixelColor(160, 200);  // frame 3 unchanged
   QVERIFY2(!(c.red() > 235 && c.green() > 235 && c.blue() > 235), qPrintable(c.name()));
+}
+
+void TestEncoderRun::lookingHookLeavesPictureAlone() {
+  // A handler that reads the picture but draws nothing: the output equals
+  // the output without a hook.
+  const QString dir = NewTempDir();
+  for (int withHook = 0; withHook < 2; ++withHook) {
+    TRecorder r;
+    int seen = 0;
+    r.Encoder.OnVideoOutputHook = [&](TFFEncoder *, PHookInfo info) {
+      if (withHook && !info->Picture->isNull()) ++seen;
+    };
+    TOutputOptions o;
+    o.RecordingTime = 1000000;
+    o.VideoCodec = "mpeg4";
+    o.VideoOutputHook = withHook;
+    const int t = r.Encoder.AddTask(Fixture("bars.mp4"), TInputOptions());
+    QVERIFY(r.Encoder.SetOutputFile(t, dir + QString("/o%1.avi").arg(withHook), o));
+    r.Encoder.StartTask(1);
+    QVERIFY(r.WaitDone());
+    if (withHook) QCOMPARE(seen, 25);
+  }
+  QCOMPARE(GrabFrame(dir + "/o1.avi", 0.5), GrabFrame(dir + "/o0.avi", 0.5));
 }
 
 void TestEncoderRun::failedTaskReportsError() {
