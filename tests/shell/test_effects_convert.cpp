@@ -166,6 +166,7 @@ void TestEffectsConvert::trimmedCroppedWatermarkedRowConverts() {
   QTest::mouseClick(row->btnPopupEffect, Qt::LeftButton);   // runs the trim command
   QVERIFY(detached);
   QVERIFY(FPreview->Player() && FPreview->Player() != previewPlayer);   // attached again
+  QCOMPARE(row->btnPopupEffect->toolTip(), QString("查看特效"));         // the row shows its effects
 
   const TMediaInfo &item = *row->Item();
   QVERIFY(item.DurationEft && item.DurationEft->Enabled);
