@@ -46,6 +46,7 @@ theirs=$(measure /dev/null ffplay -loglevel quiet -autoexit -t $seconds -x 640 -
 run_x env QT_QPA_PLATFORM=xcb "$bin" seek "$clip" >"$seek_log" 2>/dev/null || true
 
 drift=$(awk '/^drift-ms:/ { print $2 }' "$play_log")
+meandrift=$(awk '/^mean-drift-ms:/ { print $2 }' "$play_log")
 seek=$(awk '/^seek-ms:/ { print $2 }' "$seek_log")
 seekmax=$(awk '/^seek-max-ms:/ { print $2 }' "$seek_log")
 seektarget=$(awk '/^seek-target-ms:/ { print $2 }' "$seek_log")
@@ -59,6 +60,7 @@ echo "player.cpu-ratio: $ratio"
 echo "player.cpu-seconds: $ours"
 echo "player.ffplay-cpu-seconds: $theirs"
 echo "player.av-drift-ms: ${drift:-n/a}"
+echo "player.av-mean-drift-ms: ${meandrift:-n/a}"
 echo "player.frames-shown: ${shown:-n/a}"
 echo "player.frames-dropped: ${dropped:-n/a}"
 echo "player.seek-ms: ${seek:-n/a}"

@@ -48,7 +48,7 @@ int Play(TFFPlayer &player, QWidget &view, const QString &file, int seconds) {
   }
   Spin(seconds * 1000);
   TPlayerStats s = player.Stats();
-  std::printf("drift-ms: %.1f\n", s.MaxDriftUs / 1000.0);
+  std::printf("drift-ms: %.1f\nmean-drift-ms: %.1f\n", s.MaxDriftUs / 1000.0, s.MeanDriftUs / 1000.0);
   std::printf("frames-shown: %lld\nframes-dropped: %lld\naudio-device: %d\n", (long long)s.FramesShown,
               (long long)s.FramesDropped, s.AudioClock ? 1 : 0);
   player.StopPlayback(true);

@@ -55,6 +55,8 @@ struct TPlayerStats {
   int64_t FramesDropped = 0;     // pictures decoded too late and skipped
   int64_t ShownPTS = NoTime;     // microseconds, picture painted last
   int64_t MaxDriftUs = 0;        // largest |picture time - clock| at paint, after the first second
+  int64_t MeanDriftUs = 0;       // its mean over those paints
+  int64_t DriftSamples = 0;      // how many paints were measured
   int64_t SeeksShown = 0;        // seeks whose first new picture has been painted
   bool AudioClock = false;       // true: pictures follow the sound device
 };

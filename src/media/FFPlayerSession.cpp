@@ -163,5 +163,8 @@ void TFFPlayerSession::PictureShown(int64_t pts, int serial, int dropped) {
     int64_t drift = pts - clock;
     if (drift < 0) drift = -drift;
     if (drift > FStats.MaxDriftUs) FStats.MaxDriftUs = drift;
+    FDriftSum += drift;
+    ++FStats.DriftSamples;
+    FStats.MeanDriftUs = FDriftSum / FStats.DriftSamples;
   }
 }

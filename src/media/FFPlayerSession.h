@@ -165,4 +165,5 @@ class TFFPlayerSession {
   TPlayerStats FStats;            // guarded by FStatsLock
   int FLastShownSerial = 0;       // guarded by FStatsLock
   int64_t FSerialShownAt = 0;     // guarded by FStatsLock, microseconds
+  int64_t FDriftSum = 0;          // guarded by FStatsLock
 };

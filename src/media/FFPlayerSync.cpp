@@ -24,6 +24,20 @@ void TPlayClock::SetAt(int64_t pts, int serial, int64_t atUs) {
   FSerial = serial;
 }
 
+void TPlayClock::Steer(int64_t pts, int serial) {
+  constexpr int64_t SmallUs = 80000;
+  std::lock_guard<std::mutex> guard(FLock);
+  int64_t now = NowUs();
+  if (FPts != NoTime && FSerial == serial && !FPaused) {
+    int64_t current = FPts + (now - FAt);
+    int64_t diff = pts - current;
+    if (diff > -SmallUs && diff < SmallUs) pts = current + diff / 4;
+  }
+  FPts = pts;
+  FAt = now;
+  FSerial = serial;
+}
+
 void TPlayClock::Invalidate() {
   std::lock_guard<std::mutex> guard(FLock);
   FPts = NoTime;
@@ -177,7 +191,7 @@ void TAudioRing::Read(uint8_t *out, size_t size, int volume, bool mute, int sdlF
   FSize -= n;
   if (n > 0 && FEndPts != NoTime) {
     int64_t behind = (int64_t(FSize) + FDeviceBufferBytes) * 1000000 / FBytesPerSecond;
-    clock.Set(FEndPts - behind, FSerial);
+    clock.Steer(FEndPts - behind, FSerial);
   }
   if (FSize == 0 && FEndMarked) FDrained = true;
   FSpace.notify_all();

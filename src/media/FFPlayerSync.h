@@ -22,6 +22,9 @@ class TPlayClock {
  public:
   void Set(int64_t pts, int serial);
   void SetAt(int64_t pts, int serial, int64_t atUs);
+  // Moves the clock toward pts: small differences (the jitter of the sound
+  // device's callback) a quarter of the way, large ones (a start, a gap) at once.
+  void Steer(int64_t pts, int serial);
   void Invalidate();
   // NoTime when not set or set for another serial.
   int64_t Get(int serial) const;
