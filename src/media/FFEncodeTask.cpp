@@ -117,11 +117,15 @@ bool TEncodeTask::WaitWhilePaused() {
 void TEncodeTask::Run() {
   TTerminateInfo end;
   end.TaskIndex = FIndex;
-  TTranscoder transcoder(*this);
-  const bool ok = transcoder.Run();
-  end.HadError = !ok;
-  end.ErrorText = transcoder.ErrorText();
-  end.Completed = ok && !transcoder.Stopped();
+  {
+    // Everything is closed before the end is told, so the output file is complete when the program looks at it.
+    TTranscoder transcoder(*this);
+    const bool ok = transcoder.Run();
+    end.HadError = !ok;
+    end.ErrorText = transcoder.ErrorText();
+    end.Completed = ok && !transcoder.Stopped();
+  }
+  const bool ok = !end.HadError;
   if (!ok) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));
   FInput.reset();
   FOwner->PostTerminate(FRunId, end);

@@ -31,6 +31,8 @@ bool TTranscoder::Run() {
     Loop();
     Flush();
     Check(av_write_trailer(FOut.get()), QStringLiteral("Could not finish the output file"));
+    FPipes.clear();
+    FOut.reset();  // closes the file
     ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);
     return true;
   } catch (const std::exception &e) {
