@@ -1,7 +1,10 @@
 // The player against generated clips, headless (offscreen windows, SDL's
 // dummy sound driver, which plays at the speed of real time).
 #include "FFPlayer.h"
+#include "FFPlayerSync.h"
 #include "TestEnv.h"
+
+#include <SDL2/SDL.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -365,6 +368,53 @@ class TestPlayer : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(FTarget->grab().size() == QSize(200, 200), Wait);
     QImage after = FTarget->grab().toImage();
     QVERIFY(!Near(after.pixelColor(100, 100), 0, 0, 0, 10) || rule > 2.0f);
+  }
+
+  void soundBufferAppliesVolumeAndRunsDry() {
+    // What the device callback does with the queued sound: volume 128 as is,
+    // lower volumes scaled, mute and an empty buffer give silence.
+    ffplay::TAudioRing ring;
+    ffplay::TPlayClock clock;
+    ring.Reset(4096, 4 * 48000, 0);
+    std::vector<int16_t> in(512, 8000), out(512, 1);
+    auto read = [&](int volume, bool mute) {
+      QVERIFY(ring.Write(reinterpret_cast<uint8_t *>(in.data()), in.size() * 2, 0, 1000000));
+      ring.Read(reinterpret_cast<uint8_t *>(out.data()), out.size() * 2, volume, mute, AUDIO_S16SYS, clock);
+    };
+    read(128, false);
+    QCOMPARE(out.front(), int16_t(8000));
+    QVERIFY(clock.Get(0) != NoTime);
+    read(64, false);
+    QVERIFY(qAbs(out.front() - 4000) <= 80);
+    read(128, true);
+    QCOMPARE(out.front(), int16_t(0));
+    ring.Read(reinterpret_cast<uint8_t *>(out.data()), out.size() * 2, 128, false, AUDIO_S16SYS, clock);
+    QCOMPARE(out.back(), int16_t(0));  // dry: silence, never a wait
+    ring.MarkEnd(0);
+    QVERIFY(ring.Drained(0));
+    // A seek throws the old sound away; writes of the old serial are refused.
+    ring.Clear(1);
+    QVERIFY(!ring.Write(reinterpret_cast<uint8_t *>(in.data()), in.size() * 2, 0, 2000000));
+    QVERIFY(!ring.Drained(1));
+  }
+
+  void survivesSeekStormsAndQuickReopens() {
+    // Dragging the position bar, then opening and stopping in quick turns.
+    QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
+    QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("long.mp4"), FTarget.get(), false));
+    for (int i = 0; i < 40; ++i) {
+      FPlayer->SeekTo(0, (i * 2654435761u % 9000) * 1000);
+      if (i % 7 == 0) FPlayer->PauseResume();
+      QTest::qWait(10);
+    }
+    FPlayer->SeekTo(0, 8000000);
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->Stats().ShownPTS >= 7960000 && FPlayer->Stats().ShownPTS < 8600000, Wait);
+    for (int i = 0; i < 6; ++i) {
+      QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture(i % 2 ? "audio.mp3" : "video.mkv"), FTarget.get(), i % 3 == 0));
+      QTest::qWait(30);
+      FPlayer->StopPlayback(i % 2 == 0);
+    }
+    QCOMPARE(FPlayer->PlayState(), psStop);
   }
 
   void hooksConnectAndDisconnect() {
