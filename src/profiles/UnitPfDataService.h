@@ -14,13 +14,16 @@ class TPfDataService {
   QString BaseFolder;
   std::unique_ptr<TGeneral> General;
 
-  // Reads the whole catalog from BaseFolder + folder + indexFile. Stops at the
-  // first error: the categories completed before it stay registered, the one
-  // being read does not. The error text goes to ErrorReporter.
+  // Reads the whole catalog from BaseFolder + folder + indexFile (hrefs and
+  // folder may use backslashes; hrefs are relative to that folder). Stops at
+  // the first error: the categories completed before it stay registered, the
+  // one being read does not; General is not cleared first. The error's text
+  // (the XML parser's, with file, line and column) goes to ErrorReporter.
   bool LoadCatalog(const QString &folder, const QString &indexFile);
 
-  QString LastErrorText;
-  int FilesParsed = 0;   // documents opened by the last LoadCatalog
-  // Shows a load error to the user; a message box unless replaced (tests).
+  QString LastErrorText;   // empty after a load without error
+  int FilesParsed = 0;     // documents opened and parsed by the last LoadCatalog
+  // Shows a load error to the user. When unset: a message box (a warning on
+  // the terminal when there is no QApplication).
   std::function<void(const QString &)> ErrorReporter;
 };
