@@ -26,19 +26,20 @@ x264_default=(-c:v libx264 -coder 1 -partitions i8x8,i4x4,p8x8,b8x8 -motion-est 
   -8x8dct 1 -fast-pskip 1 -weightp 2)
 mpeg4=(-c:v mpeg4 -b:v 1500k)
 
-# best_of CMD...: runs the command three times, prints "seconds maxrss_kb" of the fastest run.
-best_of() {
-  local best="" rss=0 line t m
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$work/time.txt" -f "%e %M" "$@" >/dev/null 2>"$work/stderr.txt" ||
-      { echo "benchmark command failed: $*" >&2; tail -5 "$work/stderr.txt" >&2; }
-    line=$(tail -1 "$work/time.txt")
-    t=${line% *}
-    m=${line#* }
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
-    [ "$m" -gt "$rss" ] && rss=$m
-  done
-  echo "$best $rss"
+# run_once LABEL CMD...: appends "LABEL wall cpu maxrss_kb" to the results.
+results="$work/results.txt"
+: >"$results"
+run_once() {
+  local label=$1
+  shift
+  /usr/bin/time -o "$work/time.txt" -f "%e %U %S %M" bash -c '"$@"' run "$@" >/dev/null 2>"$work/stderr.txt" ||
+    { echo "benchmark command failed: $*" >&2; tail -5 "$work/stderr.txt" >&2; }
+  read -r wall user sys rss <"$work/time.txt"
+  echo "$label $wall $(awk "BEGIN{print $user + $sys}") $rss" >>"$results"
+}
+# best LABEL FIELD: the least wall (2) or cpu (3) time, or the largest rss (4), of a label.
+best() {
+  awk -v l="$1" -v f="$2" '$1 == l { v = $f; if (n++ == 0 || (f == 4 ? v > b : v < b)) b = v } END { print b }' "$results"
 }
 
 engine() { (cd "$app" && "$bench" "$@"); }
@@ -52,33 +53,47 @@ ffmpeg_n() {  # ffmpeg_n N EXT ARGS...: N ffmpeg processes at once
   done
   wait "${pids[@]}"
 }
-export -f ffmpeg_n
-export clip work
+
+export -f engine ffmpeg_n
+export bench app clip work
 
 ratio() { awk "BEGIN{printf \"%.3f\", $1 / $2}"; }
 
-read -r e_x1 m_x1 < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --x264-default '$clip' '$work/e' mp4")
-read -r f_x1 fm_x1 < <(best_of bash -c "ffmpeg_n 1 mp4 ${x264_default[*]}")
-read -r e_m1 m_m1 < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --mpeg4 1500000 '$clip' '$work/e' avi")
-read -r f_m1 fm_m1 < <(best_of bash -c "ffmpeg_n 1 avi ${mpeg4[*]}")
-read -r e_x4 m_x4 < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --tasks 4 --x264-default '$clip' '$work/e' mp4")
-read -r f_x4 fm_x4 < <(best_of bash -c "ffmpeg_n 4 mp4 ${x264_default[*]}")
-read -r e_m4 m_m4 < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --tasks 4 --mpeg4 1500000 '$clip' '$work/e' avi")
-read -r f_m4 fm_m4 < <(best_of bash -c "ffmpeg_n 4 avi ${mpeg4[*]}")
-read -r e_hn m_hn < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --hook nodraw --x264-default '$clip' '$work/e' mp4")
-read -r e_ht m_ht < <(best_of bash -c "$(declare -f engine); bench='$bench' app='$app'; engine --hook text --x264-default '$clip' '$work/e' mp4")
+# The machine may be shared: runs of the two sides alternate, and the
+# fastest run of each side counts.
+for _ in 1 2 3; do
+  run_once e_x1 engine --x264-default "$clip" "$work/e" mp4
+  run_once f_x1 ffmpeg_n 1 mp4 "${x264_default[@]}"
+  run_once e_hn engine --hook nodraw --x264-default "$clip" "$work/e" mp4
+  run_once e_ht engine --hook text --x264-default "$clip" "$work/e" mp4
+  run_once e_x4 engine --tasks 4 --x264-default "$clip" "$work/e" mp4
+  run_once f_x4 ffmpeg_n 4 mp4 "${x264_default[@]}"
+done
+for _ in 1 2 3 4 5; do
+  run_once e_m1 engine --mpeg4 1500000 "$clip" "$work/e" avi
+  run_once f_m1 ffmpeg_n 1 avi "${mpeg4[@]}"
+  run_once e_m4 engine --tasks 4 --mpeg4 1500000 "$clip" "$work/e" avi
+  run_once f_m4 ffmpeg_n 4 avi "${mpeg4[@]}"
+done
+for l in e_x1 f_x1 e_hn e_ht e_x4 f_x4 e_m1 f_m1 e_m4 f_m4; do
+  printf -v "$l" '%s' "$(best $l 2)"
+  printf -v "cpu_$l" '%s' "$(best $l 3)"
+  printf -v "m_$l" '%s' "$(best $l 4)"
+done
 
-peak=$(printf '%s\n' "$m_x1" "$m_m1" "$m_x4" "$m_m4" "$m_hn" "$m_ht" | sort -n | tail -1)
+peak=$(printf '%s\n' "$m_e_x1" "$m_e_m1" "$m_e_x4" "$m_e_m4" "$m_e_hn" "$m_e_ht" | sort -n | tail -1)
+mb() { awk "BEGIN{printf \"%.1f\", $1 / 1024}"; }
 echo "engine.x264-one-task-ratio: $(ratio "$e_x1" "$f_x1")"
 echo "engine.mpeg4-one-task-ratio: $(ratio "$e_m1" "$f_m1")"
 echo "engine.x264-four-tasks-ratio: $(ratio "$e_x4" "$f_x4")"
 echo "engine.mpeg4-four-tasks-ratio: $(ratio "$e_m4" "$f_m4")"
 echo "engine.hook-nodraw-ratio: $(ratio "$e_hn" "$e_x1")"
 echo "engine.hook-text-ratio: $(ratio "$e_ht" "$e_x1")"
-echo "engine.peak-rss-mb: $(awk "BEGIN{printf \"%.1f\", $peak / 1024}")"
-echo "engine.one-task-peak-rss-mb: $(awk "BEGIN{printf \"%.1f\", $m_x1 / 1024}") (ffmpeg $(awk "BEGIN{printf \"%.1f\", $fm_x1 / 1024}"))"
-echo "engine.x264-one-task-seconds: $e_x1 (ffmpeg $f_x1)"
-echo "engine.mpeg4-one-task-seconds: $e_m1 (ffmpeg $f_m1)"
-echo "engine.x264-four-tasks-seconds: $e_x4 (ffmpeg $f_x4)"
-echo "engine.mpeg4-four-tasks-seconds: $e_m4 (ffmpeg $f_m4)"
-echo "engine.four-tasks-peak-rss-mb: $(awk "BEGIN{printf \"%.1f\", $m_x4 / 1024}") (ffmpeg, largest of four processes: $(awk "BEGIN{printf \"%.1f\", $fm_x4 / 1024}"))"
+echo "engine.peak-rss-mb: $(mb "$peak")"
+echo "engine.x264-one-task-cpu-ratio: $(ratio "$cpu_e_x1" "$cpu_f_x1")"
+echo "engine.mpeg4-one-task-cpu-ratio: $(ratio "$cpu_e_m1" "$cpu_f_m1")"
+echo "engine.hook-nodraw-cpu-ratio: $(ratio "$cpu_e_hn" "$cpu_e_x1")"
+echo "engine.hook-text-cpu-ratio: $(ratio "$cpu_e_ht" "$cpu_e_x1")"
+echo "engine.one-task-peak-rss-mb: $(mb "$m_e_x1") (ffmpeg $(mb "$m_f_x1"))"
+echo "engine.four-tasks-peak-rss-mb: $(mb "$m_e_x4") (ffmpeg, largest of the four processes: $(mb "$m_f_x4"))"
+echo "engine.seconds: x264 $e_x1/$f_x1, x264x4 $e_x4/$f_x4, mpeg4 $e_m1/$f_m1, mpeg4x4 $e_m4/$f_m4 (engine/ffmpeg)"

@@ -60,6 +60,7 @@ class TestEncoder : public QObject {
   void refusedTaskLeavesOthersConverting();
   void unopenableInputLeavesNoTask();
   void subtitlesRefusedNotDropped();
+  void volumeOnThe256Scale();
 };
 
 void TestEncoder::options_data() {
@@ -107,6 +108,7 @@ void TestEncoder::options_data() {
                                           << "v.codec_name=mpeg2video;v.width=352;v.height=288";
   QTest::newRow("ExtOptions") << "video.mp4" << "mkv" << "ext= vcodec=mpeg4<CRLF>s=176x144\ng=5 "
                               << "v.codec_name=mpeg4;v.width=176";
+  QTest::newRow("vsync passthrough") << "video.mp4" << "mkv" << "vsync=0;t=" << "v.codec_name=h264;duration~3.0";
   QTest::newRow("video disabled") << "video.mp4" << "mp4" << "vn" << "streams=1;a.codec_name=aac";
   QTest::newRow("audio disabled") << "video.mp4" << "mp4" << "an" << "streams=1;v.codec_name=h264";
   QTest::newRow("audio only source") << "audio.wav" << "m4a" << "" << "streams=1;a.codec_name=aac";
@@ -140,6 +142,7 @@ void Apply(TOutputOptions &o, const QString &setup) {
     else if (k == "norm") o.TargetNorm = v.toInt();
     else if (k == "f") o.ForceFormat = v;
     else if (k == "ext") o.ExtOptions = QString(v).replace("\\n", "\n");
+    else if (k == "vsync") o.VideoSync = v.toInt();
     else if (k == "vn") o.VideoDisable = true;
     else if (k == "an") o.AudioDisable = true;
     else QFAIL(qPrintable("unknown setup key " + k));
@@ -283,6 +286,36 @@ void TestEncoder::subtitlesRefusedNotDropped() {
   QVERIFY(run.StartAndWait());
   QVERIFY(run.Ends.value(0).Completed);
   QVERIFY(ProbeStream(Probe(out), "subtitle").isEmpty());
+}
+
+namespace {
+// The loudest sample of a file's sound in dB, from ffmpeg's volumedetect.
+double MaxVolume(const QString &file) {
+  QProcess p;
+  p.start("ffmpeg", {"-nostdin", "-i", file, "-af", "volumedetect", "-f", "null", "-"});
+  p.waitForFinished(60000);
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  const QRegularExpressionMatch m = QRegularExpression("max_volume: (-?[0-9.]+) dB").match(err);
+  return m.hasMatch() ? m.captured(1).toDouble() : 1e9;
+}
+}  // namespace
+
+void TestEncoder::volumeOnThe256Scale() {
+  const QString dir = NewTempDir();
+  QList<double> levels;
+  for (int vol : {256, 128, 0}) {
+    TRun run;
+    TOutputOptions o = BaseOutput();
+    o.AudioVolume = vol;
+    o.AudioCodec = "pcm_s16le";
+    const QString out = dir + QString("/v%1.wav").arg(vol);
+    QCOMPARE(run.Encoder.AddTask(Fixture("audio.wav"), TInputOptions()), 0);
+    QVERIFY2(run.Encoder.SetOutputFile(0, out, o), qPrintable(run.Encoder.LastErrorText()));
+    QVERIFY(run.StartAndWait());
+    levels << MaxVolume(out);
+  }
+  QVERIFY2(qAbs(levels[0] - levels[1] - 6.0) < 0.5, qPrintable(QString("%1 %2").arg(levels[0]).arg(levels[1])));
+  QVERIFY(levels[2] < -80);  // silence
 }
 
 QTEST_GUILESS_MAIN(TestEncoder)
