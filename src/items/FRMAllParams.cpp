@@ -98,7 +98,8 @@ TParamMetadataFrm *TAllParamsFrm::MetadataPage() const {
 void TAllParamsFrm::ProfileChanged(TProfile *profile) {
   UpdateMetadataPage();
   if (!PfDataAdapter || !PfDataAdapter->CurrentMedia || !profile) return;
-  ResetPages(false, true);
+  // A converting item keeps its values: the list gave it no profile either.
+  ResetPages(false, !PfDataAdapter->CurrentMedia->Converting);
   FillPages();
 }
 

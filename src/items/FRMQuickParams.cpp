@@ -99,7 +99,8 @@ void TQuickParamsFrm::CreateControls() {
 
 void TQuickParamsFrm::ProfileChanged(TProfile *profile) {
   if (!Current() || !profile) return;
-  ResetControlsState(true, true);
+  // A converting item keeps its values: the list gave it no profile either.
+  ResetControlsState(true, !Current()->Converting);
   FillControlData();
 }
 

@@ -294,6 +294,8 @@ void TestParamPages::convertingItemDisablesPages() {
   const QList<QComboBox *> lists = FAll->findChildren<QComboBox *>();
   QCOMPARE(lists.size(), 1 + 6 + 5);
   for (QComboBox *combo : lists) QVERIFY2(!combo->isEnabled(), qPrintable(combo->objectName()));
+  FAll->ProfileChanged(FMp4.get());   // a profile picked meanwhile changes nothing of that
+  for (QComboBox *combo : lists) QVERIFY2(!combo->isEnabled(), qPrintable(combo->objectName()));
   // A run starting on an editable item keeps the values and disables.
   Row(FMp4.get());
   QVERIFY(video->cbbFRate->isEnabled());

@@ -204,6 +204,10 @@ void TestQuickParams::convertingItemIsShownDisabled() {
   QVERIFY(FFrame->mmoProDescrip->toPlainText().startsWith("MP4 视频"));
   for (QComboBox *combo : {FFrame->cbbScreen, FFrame->cbbFrmSize, FFrame->cbbVQuality, FFrame->cbbAQuality})
     QVERIFY(!combo->isEnabled());
+  // A profile picked meanwhile (the list skips converting rows) does not
+  // make the converting item's values editable.
+  FFrame->ProfileChanged(FMp4.get());
+  QVERIFY(!FFrame->cbbFrmSize->isEnabled());
   // A run starting keeps the values and disables the lists.
   Row(FMp4.get());
   FFrame->ResetControlsState(true, false);
