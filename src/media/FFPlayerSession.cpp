@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 TFFPlayerSession::TFFPlayerSession(TFFPlayer *owner, quint64 id)
     : Id(id), FOwner(owner), FPictures(std::make_shared<ffplay::TPictureQueue>()), FLastFrame(ff::NewFrame()) {}
 
@@ -36,7 +38,9 @@ void TFFPlayerSession::Start(QWidget *target, const QSize &screen, bool paused, 
   if (target && FVideoIndex >= 0) {
     FView = std::make_unique<ffplay::TFFPlayerView>(target, screen, FPictures);
     FView->SetAspect(aspect, FVideoAspect);
-    FView->OnShown = [this](int64_t pts, int serial, int dropped) { PictureShown(pts, serial, dropped); };
+    FView->OnShown = [this](int64_t pts, int serial, int dropped, int64_t latency) {
+      PictureShown(pts, serial, dropped, latency);
+    };
     FView->OnAreaChanged = [this] {
       FRenderAgain = true;
       std::lock_guard<std::mutex> guard(FWakeLock);
@@ -145,7 +149,11 @@ TPlayerStats TFFPlayerSession::Stats() const {
   return s;
 }
 
-void TFFPlayerSession::PictureShown(int64_t pts, int serial, int dropped) {
+void TFFPlayerSession::PictureShown(int64_t pts, int serial, int dropped, int64_t latency) {
+  // The usual time from hand-over to paint; pictures are handed over that
+  // much ahead of their time.
+  latency = std::clamp<int64_t>(latency, 0, MaxPaintLeadUs);
+  FPaintLeadUs = (FPaintLeadUs * 7 + latency) / 8;
   int64_t clock = FPaused ? NoTime : (FDevice ? FAudioClock.Get(serial) : NoTime);
   std::lock_guard<std::mutex> guard(FStatsLock);
   ++FStats.FramesShown;

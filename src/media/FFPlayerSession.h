@@ -77,7 +77,7 @@ class TFFPlayerSession {
   static QImage ScaleFrame(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags);
   QImage ScaleForScreen(AVFrame *frame, const QSize &size);
   void RenderAgainIfAsked();
-  void PictureShown(int64_t pts, int serial, int dropped);
+  void PictureShown(int64_t pts, int serial, int dropped, int64_t latency);
   // Sound (FFPlayerAudio.cpp).
   bool OpenAudioDevice();
   static void AudioCallback(void *opaque, uint8_t *stream, int len);
@@ -137,6 +137,8 @@ class TFFPlayerSession {
   std::mutex FWakeLock;
   std::condition_variable FWake;  // pause, seek, stop, area changes
   int FLateInRow = 0;             // video thread only
+  static constexpr int64_t MaxPaintLeadUs = 20000;
+  std::atomic<int64_t> FPaintLeadUs{0};  // microseconds the painter usually takes
   int FDecodedSerial = -1;        // video thread only
   int64_t FDecodedPts = NoTime;   // video thread only
   int64_t FInterimAt = 0;         // video thread only, microseconds

@@ -107,7 +107,7 @@ bool TFFPlayerSession::WaitUntilDue(int64_t pts, int serial) {
       FSystemClock.Set(pts, serial);
       return true;
     }
-    int64_t delay = pts - clock;
+    int64_t delay = pts - clock - FPaintLeadUs;
     if (delay <= 0) {
       int64_t late = -delay;
       if (late > std::max<int64_t>(FFrameDuration, 20000) && FLateInRow < MaxLateInRow && !FPaused) {
@@ -189,6 +189,7 @@ void TFFPlayerSession::ShowFrame(AVFrame *frame, int64_t pts, int serial) {
   picture.Area = area;
   picture.PTS = pts;
   picture.Serial = serial;
+  picture.PushedAt = ffplay::NowUs();
   if (!hooked.isNull())
     picture.Image = hooked.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_RGB32);
@@ -223,6 +224,7 @@ void TFFPlayerSession::RenderAgainIfAsked() {
   picture.Area = area;
   picture.PTS = pts;
   picture.Serial = serial;
+  picture.PushedAt = ffplay::NowUs();
   QImage hooked;
   {
     std::lock_guard<std::mutex> guard(FLastLock);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "FFPlayerSync.h"
+
 #include <cmath>
 
 namespace ffplay {
@@ -165,7 +167,7 @@ void TFFPlayerView::Paint() {
       painter.drawImage(r, FCurrent.Image);  // until the video thread scales for the new size
   }
   painter.end();
-  if (fresh && OnShown) OnShown(FCurrent.PTS, FCurrent.Serial, dropped);
+  if (fresh && OnShown) OnShown(FCurrent.PTS, FCurrent.Serial, dropped, NowUs() - FCurrent.PushedAt);
 }
 
 }  // namespace ffplay

@@ -28,6 +28,7 @@ struct TPicture {
   QSize Area;            // the picture area it was scaled for
   int64_t PTS = NoTime;  // microseconds
   int Serial = 0;
+  int64_t PushedAt = 0;  // steady microseconds, when the video thread handed it over
 };
 
 // The largest rectangle of the given width:height ratio centred in area
@@ -72,7 +73,8 @@ class TFFPlayerView : public QObject {
   // video's own display aspect.
   void SetAspect(float rule, double videoAspect);
   // Called after each paint that showed a new picture (pts, serial).
-  std::function<void(int64_t pts, int serial, int dropped)> OnShown;
+  // latency: microseconds from the hand-over to this paint.
+  std::function<void(int64_t pts, int serial, int dropped, int64_t latency)> OnShown;
   // Called when the picture area changed (the video thread scales again).
   std::function<void()> OnAreaChanged;
   QWidget *Target() const { return FTarget; }
