@@ -149,7 +149,7 @@ class THookPicture {
 // A picture handed to a hook; what is drawn on Picture is what gets encoded.
 struct THookInfo {
   int TaskIndex = -1;
-  THookPicture Picture;       // 24-bit (QImage::Format_RGB888), the size of the picture encoded
+  THookPicture Picture;       // 24-bit (the encoder's: QImage::Format_BGR888), the size of the picture encoded
   int FrameNo = 0;            // 1 for the first picture of the task
   int64_t PTS = NoTime;       // microseconds
 };

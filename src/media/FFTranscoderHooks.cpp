@@ -22,8 +22,10 @@ struct THookPictureSource {
   qint64 MadeKey = 0;  // the picture's cache key as made: unchanged means nothing was drawn
 };
 
-AVPixelFormat HookPixelFormat(int bits) { return bits == 32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24; }
-QImage::Format HookImageFormat(int bits) { return bits == 32 ? QImage::Format_RGB32 : QImage::Format_RGB888; }
+// 24 bits: blue, green, red bytes, which swscale turns back into YUV more
+// than twice as fast as red, green, blue.
+AVPixelFormat HookPixelFormat(int bits) { return bits == 32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_BGR24; }
+QImage::Format HookImageFormat(int bits) { return bits == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888; }
 
 QImage *MakeHookPicture(void *context) {
   auto *src = static_cast<THookPictureSource *>(context);

@@ -189,9 +189,10 @@ void TestEncoderRun::outputHookDrawsWhatIsEncoded() {
   r.Encoder.OnVideoOutputHook = [&](TFFEncoder *, PHookInfo info) {
     frameNos << info->FrameNo;
     sizes << info->Picture->size();
-    QCOMPARE(info->Picture->format(), QImage::Format_RGB888);
+    QCOMPARE(info->Picture->depth(), 24);
     QPainter painter(info->Picture);
     painter.fillRect(QRect(20, 20, 80, 60), Qt::white);
+    painter.fillRect(QRect(140, 100, 80, 60), QColor(255, 0, 0));  // the channel order comes out right
   };
   const QString out = NewTempDir() + "/白框 box.mp4";
   TOutputOptions o;
@@ -208,6 +209,8 @@ void TestEncoderRun::outputHookDrawsWhatIsEncoded() {
   const QColor inside = frame.pixelColor(60, 50), outside = frame.pixelColor(200, 50);
   QVERIFY2(inside.red() > 235 && inside.green() > 235 && inside.blue() > 235, qPrintable(inside.name()));
   QVERIFY2(!(outside.red() > 235 && outside.green() > 235 && outside.blue() > 235), qPrintable(outside.name()));
+  const QColor red = frame.pixelColor(180, 130);
+  QVERIFY2(red.red() > 200 && red.green() < 60 && red.blue() < 60, qPrintable(red.name()));
 }
 
 void TestEncoderRun::throwingHookIsLoggedAndTaskGoesOn() {
