@@ -445,6 +445,7 @@ void TVideoListFrm::RemoveSelected() {
 }
 
 void TVideoListFrm::ClearList() {
+  const bool adding = Adding();
   FPendingAdds.clear();   // an add still under way ends with the list
   FAddTimer->stop();
   FSelection.clear();
@@ -453,6 +454,7 @@ void TVideoListFrm::ClearList() {
   for (int i = int(FRows.size()) - 1; i >= 0; --i) ReleaseRow(FRows[i]);
   SetCurrent(nullptr);
   RelayoutFrom(0);
+  if (adding) FinishAdd();
 }
 
 // --- profile, effects, sizes ------------------------------------------------
