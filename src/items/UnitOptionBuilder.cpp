@@ -125,6 +125,9 @@ TOutputOptions BuildOutputOptions(const TMediaInfo &item, const TOutputBuildCont
   o.AudioCodec = item.ACodec;
   ApplySpecialCase(item, o);
   ApplyTargetAndContainer(item, o);
+  // A profile without video entries is an audio format; left alone, the
+  // container's default video codec would turn the audio file into a video.
+  if (item.Profile && item.Profile->VideoCodecs.empty()) o.VideoDisable = true;
   // A trim that was never applied (all zero) would ask for an empty output.
   if (item.DurationEft && item.DurationEft->Enabled) o.RecordingTime = item.DurationEft->TimeLength;
   o.AudioHook = false;

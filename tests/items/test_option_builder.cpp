@@ -54,6 +54,7 @@ class TestOptionBuilder : public QObject {
   void crop();
   void cropWithUnreadableSizeIsSkippedAndLogged();
   void trim();
+  void audioProfileWritesNoVideo();
   void outputFileName();
   void outputFileNeverOverwritesAnExistingFile();
 };
@@ -273,6 +274,19 @@ void TestOptionBuilder::trim() {
   QCOMPARE(o.RecordingTime, int64_t(30000000));
   QCOMPARE(in.StartOffset, int64_t(10000000));
   QCOMPARE(o.StartOffset, NoTime);
+}
+
+void TestOptionBuilder::audioProfileWritesNoVideo() {
+  TFixtureItem f;
+  f.Profile.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
+  QVERIFY(!Build(f.Item).VideoDisable);
+  f.Profile.VideoCodecs.clear();
+  f.Item.VideoCodc = nullptr;
+  f.Item.VCodec.clear();
+  f.Item.OutExt = QStringLiteral("m4a");
+  const TOutputOptions o = Build(f.Item);
+  QVERIFY(o.VideoDisable);
+  QVERIFY(!o.AudioDisable);
 }
 
 void TestOptionBuilder::outputFileName() {

@@ -84,6 +84,11 @@ void TestCatalogConvert::everyProfileConverts() {
     if (list->Row(i)->StatusCode() != stFinished)
       failures << profiles[i]->UniqueId + " (" + profiles[i]->FullName + "): status " +
                       QString::number(list->Row(i)->StatusCode());
+  // Extensions only audio profiles offer: their outputs must hold no picture.
+  QSet<QString> audioOnlyExts, videoExts;
+  for (const TProfile *p : profiles)
+    for (const QString &e : p->ExtNameItems) (p->VideoCodecs.empty() ? audioOnlyExts : videoExts).insert(e);
+  audioOnlyExts.subtract(videoExts);
   const QStringList files = QDir(out).entryList({QStringLiteral("clip.mp4_(new)_*")}, QDir::Files);
   if (files.size() != profiles.size())
     failures << QStringLiteral("%1 outputs for %2 profiles").arg(files.size()).arg(profiles.size());
@@ -97,6 +102,8 @@ void TestCatalogConvert::everyProfileConverts() {
       failures << file + " reads as \"" + format + "\", expected " + family;
     else if (seconds > 0 && seconds < 1.0)
       failures << file + QStringLiteral(" lasts %1 s").arg(seconds);
+    else if (audioOnlyExts.contains(ext) && !TestEnv::ProbeStream(probe, "video").isEmpty())
+      failures << file + " of an audio profile holds a video stream";
   }
   if (!failures.isEmpty()) qWarning().noquote() << log.join('\n');
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
