@@ -74,6 +74,10 @@ int main(int argc, char **argv) {
       fprintf(stderr, "task %d: %s\n", info.TaskIndex, qPrintable(info.ErrorText));
     }
   };
+  // The conversion's time: from opening the inputs to the all-done
+  // notification (the program's own start-up is not part of it).
+  QElapsedTimer timer;
+  timer.start();
   for (int i = 0; i < tasks; ++i) {
     const int t = encoder.AddTask(rest[0], TInputOptions());
     if (t < 0 || !encoder.SetOutputFile(t, rest[1] + QString::number(i) + "." + rest[2], out)) {
@@ -81,8 +85,6 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
-  QElapsedTimer timer;
-  timer.start();
   encoder.StartTask(tasks);
   if (!done) app.exec();
   printf("seconds: %.3f\npeak-rss-mb: %.1f\n", timer.elapsed() / 1000.0, PeakRssKb() / 1024.0);
