@@ -154,6 +154,12 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   } else if (pix == AV_PIX_FMT_NONE) {
     pix = dec->pix_fmt;
   }
+  // The JPEG encoders take full-range YUV only (as the ffmpeg tool chooses for them).
+  if (codec->id == AV_CODEC_ID_MJPEG || codec->id == AV_CODEC_ID_LJPEG) {
+    if (pix == AV_PIX_FMT_YUV420P) pix = AV_PIX_FMT_YUVJ420P;
+    else if (pix == AV_PIX_FMT_YUV422P) pix = AV_PIX_FMT_YUVJ422P;
+    else if (pix == AV_PIX_FMT_YUV444P) pix = AV_PIX_FMT_YUVJ444P;
+  }
   AVRational rate = FPlan.FrameRate.num > 0 ? FPlan.FrameRate : StreamRate(FIn, pipe.In);
   if (codec->supported_framerates) rate = codec->supported_framerates[av_find_nearest_q_idx(rate, codec->supported_framerates)];
   const bool constantRate = FPlan.VideoSync == -1 || FPlan.VideoSync == 1 || FPlan.FrameRate.num > 0;

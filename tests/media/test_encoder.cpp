@@ -113,6 +113,7 @@ void TestEncoder::options_data() {
   QTest::newRow("audio disabled") << "video.mp4" << "mp4" << "an" << "streams=1;v.codec_name=h264";
   QTest::newRow("audio only source") << "audio.wav" << "m4a" << "" << "streams=1;a.codec_name=aac";
   QTest::newRow("picture source") << "picture.png" << "jpg" << "" << "v.codec_name=mjpeg;v.width=320";
+  QTest::newRow("motion jpeg") << "video.mp4" << "avi" << "vcodec=mjpeg" << "v.codec_name=mjpeg";
   QTest::newRow("chinese source name") << "中文 视频.mp4" << "avi" << "" << "v.codec_name=mpeg4";
 }
 
