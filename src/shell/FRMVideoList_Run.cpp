@@ -195,7 +195,10 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
     QMutexLocker lock(&FHookLock);
     hook = FHooks.value(info->TaskIndex);
   }
-  if (hook && info->Picture) DrawWaterMarkStamp(hook->Stamp, *info->Picture, info->FrameNo);
+  // Touching the picture makes the engine convert it; rows without a
+  // watermark (and every first picture, which is never drawn on) skip that.
+  if (!hook || !hook->Stamp.HasWatermark || info->FrameNo <= 1) return;
+  if (QImage *picture = info->Picture) DrawWaterMarkStamp(hook->Stamp, *picture, info->FrameNo);
 }
 
 void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
