@@ -143,25 +143,12 @@ void TEffectForm::FFPlayerFileOpen(TFFPlayer *, int64_t duration, int, int, int 
   FDuration = duration;
   lblDuration->setText(Time8(duration));
   lblTime->setText(QStringLiteral("00:00:00"));
-  strckbrProcess->SetTickFrequency(10);
-  strckbrProcess->setMaximum(strckbrProcess->width());
-  strckbrProcess->SetSelStart(0);
-  strckbrProcess->SetSelEnd(0);
-  strckbrProcess->SetThumbVisible(duration > 0);
-  strckbrProcess->setValue(0);
-  FSkipSeek = true;
+  strckbrProcess->PrepareForFile(10, duration, FSkipSeek);
 }
 
 void TEffectForm::FFPlayerPosition(TFFPlayer *, int64_t pts) {
   lblTime->setText(Time8(pts));
-  if (pts >= 0 && FDuration > 0) {
-    if (FSkipSeek) {
-      FSkipSeek = false;
-    } else {
-      FSkipSeek = true;
-      strckbrProcess->setValue(int(int64_t(strckbrProcess->maximum()) * pts / FDuration));
-    }
-  }
+  strckbrProcess->FollowPosition(pts, FDuration, FSkipSeek);
   if (lblTime->text() == lblDuration->text()) StopAndRewind();
 }
 

@@ -218,25 +218,12 @@ void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer *sender, int64_t duration, int 
   lblDuration->setText(d8);
   lblTime->setText(QStringLiteral("00:00:00"));
   ResetControlPanelState(true);
-  strckbrProcess->SetTickFrequency(5);
-  strckbrProcess->setMaximum(strckbrProcess->width());
-  strckbrProcess->SetSelStart(0);
-  strckbrProcess->SetSelEnd(0);
-  strckbrProcess->SetThumbVisible(duration > 0);
-  strckbrProcess->setValue(0);
-  FSkipSeek = true;
+  strckbrProcess->PrepareForFile(5, duration, FSkipSeek);
 }
 
 void TPlayControlFrm::FFPlayerPosition(TFFPlayer *, int64_t pts) {
   lblTime->setText(Time8(pts));
-  if (pts >= 0 && FDuration > 0) {
-    if (FSkipSeek) {
-      FSkipSeek = false;
-    } else {
-      FSkipSeek = true;
-      strckbrProcess->setValue(int(int64_t(strckbrProcess->maximum()) * pts / FDuration));
-    }
-  }
+  strckbrProcess->FollowPosition(pts, FDuration, FSkipSeek);
   if (lblTime->text() == lblDuration->text()) StopAndRewind();
 }
 

@@ -30,6 +30,26 @@ void TTrackBar::SetTickFrequency(int frequency) {
   setTickPosition(frequency > 0 ? QSlider::TicksAbove : QSlider::NoTicks);
 }
 
+void TTrackBar::PrepareForFile(int tickFrequency, int64_t duration, bool &skipSeek) {
+  SetTickFrequency(tickFrequency);
+  setMaximum(width());
+  SetSelStart(0);
+  SetSelEnd(0);
+  SetThumbVisible(duration > 0);
+  setValue(0);
+  skipSeek = true;
+}
+
+void TTrackBar::FollowPosition(int64_t pts, int64_t duration, bool &skipSeek) {
+  if (pts < 0 || duration <= 0) return;
+  if (skipSeek) {
+    skipSeek = false;
+    return;
+  }
+  skipSeek = true;
+  setValue(int(int64_t(maximum()) * pts / duration));
+}
+
 void TTrackBar::mousePressEvent(QMouseEvent *event) {
   // Reported before the slider reacts, so that a press pauses the player
   // before the click moves the thumb and seeks.

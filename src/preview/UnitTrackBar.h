@@ -4,6 +4,8 @@
 // shows a selection span (the trim marks) over the groove.
 #include <QSlider>
 
+#include <cstdint>
+
 class TTrackBar : public QSlider {
   Q_OBJECT
  public:
@@ -18,6 +20,15 @@ class TTrackBar : public QSlider {
   void SetSelEnd(int position);
   // Tick marks above the groove every `frequency` steps (0: none).
   void SetTickFrequency(int frequency);
+
+  // A player's position bar: its range is 0 .. its own width in pixels, and
+  // time and position convert by Max x time / duration. skipSeek is the
+  // owner's flag that makes every other change a move without a seek.
+  // Readies the bar for a newly opened file; the change to 0 passes through
+  // the owner's change handler before skipSeek is set.
+  void PrepareForFile(int tickFrequency, int64_t duration, bool &skipSeek);
+  // Moves the bar to pts (microseconds) on every second call.
+  void FollowPosition(int64_t pts, int64_t duration, bool &skipSeek);
 
  signals:
   void MouseDown(Qt::MouseButton button);
