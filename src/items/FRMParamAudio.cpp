@@ -26,19 +26,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget *parent) : QFrame(parent) {
   resize(DesignWidth, DesignHeight);
   pb1 = new TStripesBox(this);
   pb1->setObjectName(QStringLiteral("pb1"));
-  auto row = [this](QLabel *&label, QComboBox *&combo, const char *labelName, const char *comboName,
-                    const QString &caption) {
-    label = new QLabel(caption, this);
-    label->setObjectName(QString::fromLatin1(labelName));
-    combo = new QComboBox(this);
-    combo->setObjectName(QString::fromLatin1(comboName));
-    combo->setEnabled(false);
-  };
-  row(lblACdec, cbbACdc, "lblACdec", "cbbACdc", QStringLiteral("音频编码器:"));
-  row(lblSRate, cbbSRate, "lblSRate", "cbbSRate", QStringLiteral("采样率:"));
-  row(lblABitrate, cbbABitrate, "lblABitrate", "cbbABitrate", QStringLiteral("码率:"));
-  row(lblAChanel, cbbAChanel, "lblAChanel", "cbbAChanel", QStringLiteral("声道:"));
-  row(lblVolumn, cbbVolumn, "lblVolumn", "cbbVolumn", QStringLiteral("音量:"));
+  AddLabelledList(this, lblACdec, cbbACdc, "lblACdec", "cbbACdc", QStringLiteral("音频编码器:"));
+  AddLabelledList(this, lblSRate, cbbSRate, "lblSRate", "cbbSRate", QStringLiteral("采样率:"));
+  AddLabelledList(this, lblABitrate, cbbABitrate, "lblABitrate", "cbbABitrate", QStringLiteral("码率:"));
+  AddLabelledList(this, lblAChanel, cbbAChanel, "lblAChanel", "cbbAChanel", QStringLiteral("声道:"));
+  AddLabelledList(this, lblVolumn, cbbVolumn, "lblVolumn", "cbbVolumn", QStringLiteral("音量:"));
   SetItems(cbbVolumn, VolumeTexts());
   Select(cbbVolumn, kVolume100);
   connect(cbbACdc, &QComboBox::activated, this, [this] { cbbACdcChange(); });

@@ -1,5 +1,7 @@
 #include "UnitParamLists.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -45,3 +47,12 @@ std::optional<QString> ValueOfChoice(const TList &items, const TList &itemData, 
 }
 
 }  // namespace ParamLists
+
+void AddLabelledList(QWidget *page, QLabel *&label, QComboBox *&combo, const char *labelName, const char *comboName,
+                     const QString &caption) {
+  label = new QLabel(caption, page);
+  label->setObjectName(QString::fromLatin1(labelName));
+  combo = new QComboBox(page);
+  combo->setObjectName(QString::fromLatin1(comboName));
+  combo->setEnabled(false);
+}

@@ -6,6 +6,8 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
+class QWidget;
 
 namespace ParamLists {
 
@@ -26,3 +28,8 @@ void ShowChoice(QComboBox *combo, const TList &items, const TList &itemData, con
 std::optional<QString> ValueOfChoice(const TList &items, const TList &itemData, const QString &chosen);
 
 }  // namespace ParamLists
+
+// One labelled, disabled list of a parameter page, named as the page's
+// controls are named.
+void AddLabelledList(QWidget *page, QLabel *&label, QComboBox *&combo, const char *labelName, const char *comboName,
+                     const QString &caption);
