@@ -122,7 +122,9 @@ QPoint TFloatConvertForm::PlaceInside(const QRect &available, const QPoint &topL
 void TFloatConvertForm::PopupAt(const QPoint &globalTopLeft) {
   const QScreen *screen = QGuiApplication::screenAt(globalTopLeft);
   if (!screen) screen = QGuiApplication::primaryScreen();
-  move(screen ? PlaceInside(screen->availableGeometry(), globalTopLeft, frameGeometry().size()) : globalTopLeft);
+  // Before the first showing the frame geometry may not know the size yet.
+  const QSize size = frameGeometry().size().expandedTo(this->size());
+  move(screen ? PlaceInside(screen->availableGeometry(), globalTopLeft, size) : globalTopLeft);
   show();
   raise();
   activateWindow();

@@ -6,7 +6,6 @@
 #include "FRMVideoItem.h"
 #include "UnitTools.h"
 
-#include <QCollator>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDesktopServices>
@@ -34,12 +33,36 @@ QStringList LocalPaths(const QMimeData *mime) {
   return paths;
 }
 
+// Digit runs compare by their value, everything else without regard to
+// case: "clip2" comes before "clip10".
+int CompareNaturally(const QString &a, const QString &b) {
+  int i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      int ei = i, ej = j;
+      while (ei < a.size() && a[ei].isDigit()) ++ei;
+      while (ej < b.size() && b[ej].isDigit()) ++ej;
+      QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
+      while (da.size() > 1 && da.front() == QLatin1Char('0')) da = da.mid(1);
+      while (db.size() > 1 && db.front() == QLatin1Char('0')) db = db.mid(1);
+      if (da.size() != db.size()) return da.size() < db.size() ? -1 : 1;
+      if (const int c = da.compare(db)) return c;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const int c = QString::compare(QString(a[i]), QString(b[j]), Qt::CaseInsensitive);
+    if (c) return c;
+    ++i;
+    ++j;
+  }
+  if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+  return a.compare(b);
+}
+
 void SortNaturally(QStringList &paths) {
-  QCollator collator;
-  collator.setNumericMode(true);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::stable_sort(paths.begin(), paths.end(),
-                   [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+                   [](const QString &a, const QString &b) { return CompareNaturally(a, b) < 0; });
 }
 }  // namespace
 
