@@ -8,6 +8,8 @@ VCONV_PACKAGES=(
   fonts-wqy-microhei
   ffmpeg
   xvfb xauth x11-apps
+  qt6-translations-l10n
+  desktop-file-utils appstream
 )
 
 vconv_missing_packages() {

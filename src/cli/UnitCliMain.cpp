@@ -6,6 +6,7 @@
 #include "UnitCliConsole.h"
 #include "UnitCliSignals.h"
 #include "UnitCliValues.h"
+#include "UnitInstallFolder.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -39,7 +40,7 @@ QString Absolute(const QString &path) { return QDir::cleanPath(QDir::current().a
 
 QString AppFolderOf(const TCliOptions &o) {
   if (!o.AppFolder.isEmpty()) return Absolute(o.AppFolder);
-  return QCoreApplication::applicationDirPath();
+  return UnitInstallFolder::DataFolder();
 }
 
 // Files as given, folders searched with the open dialog's filter; each file once.

@@ -6,10 +6,12 @@
 #include "UnitPfDataAdapter.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,8 +110,21 @@ void TFloatConvertForm::CreateControls() {
   connect(tmrSrollDown, &QTimer::timeout, this, &TFloatConvertForm::tmrSrollDownTimer);
 }
 
+QPoint TFloatConvertForm::PlaceInside(const QRect &available, const QPoint &topLeft, const QSize &size) {
+  QPoint p = topLeft;
+  if (p.x() + size.width() > available.right() + 1) p.setX(available.right() + 1 - size.width());
+  if (p.y() + size.height() > available.bottom() + 1) p.setY(available.bottom() + 1 - size.height());
+  p.setX(qMax(p.x(), available.left()));
+  p.setY(qMax(p.y(), available.top()));
+  return p;
+}
+
 void TFloatConvertForm::PopupAt(const QPoint &globalTopLeft) {
-  move(globalTopLeft);
+  const QScreen *screen = QGuiApplication::screenAt(globalTopLeft);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  // Before the first showing the frame geometry may not know the size yet.
+  const QSize size = frameGeometry().size().expandedTo(this->size());
+  move(screen ? PlaceInside(screen->availableGeometry(), globalTopLeft, size) : globalTopLeft);
   show();
   raise();
   activateWindow();

@@ -25,6 +25,9 @@ class TFloatConvertForm : public QWidget {
 
   // Places the window's top-left corner there (screen coordinates) and shows it.
   void PopupAt(const QPoint &globalTopLeft);
+  // Where a window of that size asked for at topLeft goes so that it lies
+  // inside the available area: moved up or left where it would overflow.
+  static QPoint PlaceInside(const QRect &available, const QPoint &topLeft, const QSize &size);
 
   void ShowCategory(const QString &name);
   void lstProfilesClick();

@@ -35,6 +35,7 @@ QToolButton *NewSmallButton(QWidget *parent, const char *name, int icon, const Q
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoRaise(true);
   button->setIcon(UnitIcons::Main16Icon(icon));
+  button->setIconSize(QSize(16, 16));
   button->setToolTip(hint);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
@@ -107,25 +108,53 @@ void TVidoeItemFrm::CreateControls() {
   for (QWidget *w : std::initializer_list<QWidget *>{btnPopupEffect, imgSlit, imgProfile}) w->installEventFilter(this);
 }
 
-// Fixed columns on the left; the right-hand block follows the right edge.
+QRect TVidoeItemFrm::ColumnRect(int column) const {
+  int left = 0;
+  for (int i = 0; i < column && i < FColumns.size(); ++i) left += FColumns[i];
+  return QRect(left, 0, FColumns.value(column, 0), height());
+}
+
+void TVidoeItemFrm::SetColumnWidths(const QVector<int> &widths) {
+  if (widths.size() < 7 || widths == FColumns) return;
+  FColumns = widths;
+  PlaceControls();
+}
+
+// Each field in its header section; the move and delete buttons at the
+// right edge.
 void TVidoeItemFrm::PlaceControls() {
   const int w = width(), h = height();
   spnlVideoItem->setGeometry(0, 0, w, h);
   btnPopupEffect->setGeometry(6, 17, 18, 18);
   spnlImgBorder->setGeometry(30, 4, 64, 43);
   imgSlit->setGeometry(1, 1, 62, 41);
-  lblSourceName->setGeometry(104, 6, qMax(60, w - 104 - 568), 20);
-  sprgrsbrCvt->setGeometry(104, 28, qMax(60, w - 104 - 568), 16);
-  const int right = w;
-  lblExt->setGeometry(right - 566, 16, 56, 20);
-  lblLength->setGeometry(right - 506, 16, 78, 20);
-  imgProfile->setGeometry(right - 424, 5, 42, 42);
-  lblProfileName->setGeometry(right - 378, 4, 116, 44);
-  lblSize_C->setGeometry(right - 258, 16, 66, 20);
-  lblStatu->setGeometry(right - 188, 16, 100, 20);
-  btnUp->setGeometry(right - 62, 2, 18, 18);
-  btnDown->setGeometry(right - 42, 2, 18, 18);
-  btnDel->setGeometry(right - 22, 2, 18, 18);
+  const QRect name = ColumnRect(1).adjusted(4, 0, -4, 0);
+  lblSourceName->setGeometry(name.left(), 6, name.width(), 20);
+  sprgrsbrCvt->setGeometry(name.left(), 28, name.width(), 16);
+  auto centred = [](const QRect &column, int y, int height) {
+    return QRect(column.left() + 2, y, qMax(0, column.width() - 4), height);
+  };
+  lblExt->setGeometry(centred(ColumnRect(2), 16, 20));
+  lblLength->setGeometry(centred(ColumnRect(3), 16, 20));
+  const QRect profile = ColumnRect(4);
+  imgProfile->setGeometry(profile.left() + 4, 5, 42, 42);
+  lblProfileName->setGeometry(profile.left() + 50, 4, qMax(0, profile.width() - 54), 44);
+  lblSize_C->setGeometry(centred(ColumnRect(5), 16, 20));
+  lblStatu->setGeometry(centred(ColumnRect(6), 16, 20));
+  btnUp->setGeometry(w - 62, 2, 18, 18);
+  btnDown->setGeometry(w - 42, 2, 18, 18);
+  btnDel->setGeometry(w - 22, 2, 18, 18);
+  ElideSourceName();
+}
+
+// A name too long for its column ends with an ellipsis; the tool tip shows
+// it whole.
+void TVidoeItemFrm::ElideSourceName() {
+  if (!FItem || FItem->FileName.isEmpty()) return;
+  const QString shown =
+      lblSourceName->fontMetrics().elidedText(FItem->FileName, Qt::ElideRight, lblSourceName->width());
+  lblSourceName->setText(shown);
+  lblSourceName->setToolTip(FItem->FileName);
 }
 
 void TVidoeItemFrm::resizeEvent(QResizeEvent *event) {
@@ -139,13 +168,31 @@ void TVidoeItemFrm::Probe(TFFDecoder *decoder) {
   const TProbeResult result = ProbeMedia(*decoder, *FItem, FThumbnail);
   FSourceFileName = result.SourceFileName;
   FDuration = result.Duration;
-  lblSourceName->setText(FItem->FileName);
-  lblSourceName->setToolTip(FItem->FileName);
+  ElideSourceName();
   const int dot = FItem->FileName.lastIndexOf(QLatin1Char('.'));
   lblExt->setText(dot >= 0 ? FItem->FileName.mid(dot + 1) : QString());
   lblLength->setText(FItem->LengthText);
   for (const QString &line : result.Log) AddLog(line);
   if (result.HasThumbnail) ShowThumbnail();
+  else ShowPlaceholderPicture();
+}
+
+// Files without a picture (sound only) show the audio picture, files whose
+// picture could not be read the video picture.
+void TVidoeItemFrm::ShowPlaceholderPicture() {
+  const bool hasVideo = !FItem->SourceSize.isEmpty();
+  const QSize box = imgSlit->size();
+  const int side = qMin(box.width(), box.height()) - 2;
+  const qreal scale = imgSlit->devicePixelRatioF();
+  QPixmap canvas(box * scale);
+  canvas.setDevicePixelRatio(scale);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QPixmap picture = UnitIcons::Main64(hasVideo ? 0 : 1);
+  painter.drawPixmap(QRect((box.width() - side) / 2, (box.height() - side) / 2, side, side), picture);
+  painter.end();
+  imgSlit->setPixmap(canvas);
 }
 
 void TVidoeItemFrm::ShowThumbnail() {
@@ -232,6 +279,7 @@ TOutputOptions TVidoeItemFrm::BuildOutputOptions() {
   context.OutputFolder = PfDataAdapter ? PfDataAdapter->OutputFolder : QString();
   context.Log = &log;
   TOutputOptions options = ::BuildOutputOptions(*FItem, context);
+  FOutputFile = options.OutputFile;
   for (const QString &line : log) AddLog(line);
   return options;
 }

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 #include <memory>
 
 class QLabel;
@@ -51,6 +53,13 @@ class TVidoeItemFrm : public QFrame {
   TInputOptions BuildInputOptions();
   // The effect button's look: icon 6 "查看特效" with effects, else 7 "编辑特效".
   void SetEffectIcon(bool hasEffects);
+  // The widths of the list header's seven sections; each field sits in its
+  // section (preview, name, format, length, profile, size, state).
+  void SetColumnWidths(const QVector<int> &widths);
+  // The rectangle of field column i in row coordinates.
+  QRect ColumnRect(int column) const;
+  // The file of the row's last conversion (empty before one was started).
+  QString OutputFile() const { return FOutputFile; }
 
   TMediaInfo *Item() const { return FItem.get(); }
   QString ItemName() const { return FItem->ItemName; }
@@ -101,6 +110,8 @@ class TVidoeItemFrm : public QFrame {
   void CreateControls();
   void PlaceControls();
   void ShowThumbnail();
+  void ShowPlaceholderPicture();
+  void ElideSourceName();
 
   std::unique_ptr<TMediaInfo> FItem;
   TFFDecoder *FDecoder = nullptr;
@@ -109,4 +120,6 @@ class TVidoeItemFrm : public QFrame {
   int64_t FDuration = -1;
   bool FSelected = false;
   int FStatus = -1;
+  QVector<int> FColumns{108, 150, 60, 80, 166, 68, 100};
+  QString FOutputFile;
 };

@@ -138,12 +138,16 @@ void ListLines(QPainter &p, double s, const QColor &c) {
   }
 }
 
+// A wide head that fills the icon's width and a short shaft, so the
+// direction reads at 16 pixels.
 void Arrow(QPainter &p, double s, bool up, const QColor &c) {
   p.setPen(Qt::NoPen);
   p.setBrush(c);
-  const double t = up ? 0.15 : 0.85, b = up ? 0.55 : 0.45;
-  p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * t), QPointF(s * 0.88, s * b), QPointF(s * 0.12, s * b)}));
-  p.drawRect(QRectF(s * 0.36, up ? s * 0.5 : s * 0.15, s * 0.28, s * 0.35));
+  auto y = [up](double v) { return up ? v : 1.0 - v; };
+  p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * y(0.08)), QPointF(s * 0.94, s * y(0.54)),
+                           QPointF(s * 0.06, s * y(0.54))}));
+  const double top = qMin(y(0.5), y(0.92)), bottom = qMax(y(0.5), y(0.92));
+  p.drawRect(QRectF(s * 0.33, s * top, s * 0.34, s * (bottom - top)));
 }
 
 }  // namespace UnitIconShapes

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -283,26 +284,58 @@ QIcon Twins(const QPixmap &normal, const QPixmap &disabled) {
   return icon;
 }
 
+// Both looks at the list's size and drawn afresh at twice the size, so a
+// 200 % screen gets sharp lines instead of an enlarged small picture.
+QIcon SharpTwins(const char *list, int index, int size, int count, void (*draw)(QPainter &, double, int)) {
+  QIcon icon = Twins(Cached(list, index, false, size, count, draw), Cached(list, index, true, size, count, draw));
+  const QByteArray large = QByteArray(list) + "@2x";
+  icon.addPixmap(Cached(large.constData(), index, false, size * 2, count, draw), QIcon::Normal);
+  icon.addPixmap(Cached(large.constData(), index, true, size * 2, count, draw), QIcon::Disabled);
+  return icon;
+}
+
 }  // namespace
 
 QPixmap Main43(int index, bool disabled) { return Cached("Main43", index, disabled, 43, Main43Count, DrawMain43); }
-QIcon Main43Icon(int index) { return Twins(Main43(index, false), Main43(index, true)); }
+QIcon Main43Icon(int index) { return SharpTwins("Main43", index, 43, Main43Count, DrawMain43); }
 
 QPixmap Main16(int index) { return Cached("Main16", index, false, 16, Main16Count, DrawMain16); }
-QIcon Main16Icon(int index) {
-  return Twins(Main16(index), Cached("Main16", index, true, 16, Main16Count, DrawMain16));
-}
+QIcon Main16Icon(int index) { return SharpTwins("Main16", index, 16, Main16Count, DrawMain16); }
 
 QPixmap Control16(int index, bool disabled) {
   return Cached("Control16", index, disabled, 16, Control16Count, DrawControl16);
 }
-QIcon Control16Icon(int index) { return Twins(Control16(index, false), Control16(index, true)); }
+QIcon Control16Icon(int index) { return SharpTwins("Control16", index, 16, Control16Count, DrawControl16); }
 
 QPixmap Main64(int index) { return Cached("Main64", index, false, 64, Main64Count, DrawMain64); }
 
 QPixmap Category(int index) {
   if (index < 0 || index >= CategoryCount) index = 0;
   return Cached("Category", index, false, 24, CategoryCount, DrawCategory);
+}
+
+QImage AppIcon(int size) {
+  return Render(size, [](QPainter &p, double s) {
+    QLinearGradient back(0, 0, 0, s);
+    back.setColorAt(0, QColor(0x4c, 0x8b, 0xe0));
+    back.setColorAt(1, QColor(0x24, 0x5d, 0xb0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.2, s * 0.2);
+    FilmStrip(p, s, QRectF(s * 0.14, s * 0.2, s * 0.52, s * 0.42));
+    // The arrow: from the film to the converted file.
+    p.setBrush(kGreen);
+    p.setPen(QPen(Qt::white, qMax(1.0, s / 32.0)));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.42, s * 0.58), QPointF(s * 0.62, s * 0.58), QPointF(s * 0.62, s * 0.46),
+                             QPointF(s * 0.88, s * 0.68), QPointF(s * 0.62, s * 0.9), QPointF(s * 0.62, s * 0.78),
+                             QPointF(s * 0.42, s * 0.78)}));
+  });
+}
+
+QIcon AppIconSet() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(AppIcon(size)));
+  return icon;
 }
 
 QPixmap PlayBig() {

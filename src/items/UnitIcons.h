@@ -3,6 +3,7 @@
 // kept for the rest of the run (so the program ships no picture files for
 // them). Indexes are those of the image lists the windows were designed with.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace UnitIcons {
@@ -28,6 +29,11 @@ QIcon Control16Icon(int index);
 
 // 64 x 64 pictures (slphmglstMain64): 0 video, 1 audio, 2 picture, 3 folder.
 QPixmap Main64(int index);
+
+// The program's own icon (window, launcher, the hicolor theme), drawn at
+// any size: a film frame on a blue rounded square with a green arrow.
+QImage AppIcon(int size);
+QIcon AppIconSet();   // 16 to 256 pixels
 
 // The big round play button of the preview, 70 x 70, transparent corners.
 QPixmap PlayBig();

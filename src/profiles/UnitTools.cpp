@@ -75,13 +75,31 @@ QString TPFTools::FormatSize(int64_t n) {
   return {};
 }
 
+namespace {
+QString &LastBrowsedFolder() {
+  static QString folder;   // this run only: the program stores no settings
+  return folder;
+}
+
+// A blank root or the file system's root names no useful place to start:
+// the picker opens where the user last picked a folder, else in Documents.
+QString BrowseStart(const QString &root) {
+  const QString given = root.trimmed();
+  if (!given.isEmpty() && QDir(given) != QDir::root() && QFileInfo(given).isDir()) return given;
+  if (QFileInfo(LastBrowsedFolder()).isDir()) return LastBrowsedFolder();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+}  // namespace
+
+QString TPFTools::BrowseStartFolder(const QString &root) { return BrowseStart(root); }
+
 bool TPFTools::BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder) {
   folder.clear();
-  QString start = root.trimmed();
-  if (start.isEmpty() || !QFileInfo(start).isDir())
-    start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  const QString chosen = QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
+  const QString chosen =
+      QFileDialog::getExistingDirectory(owner, title, BrowseStart(root), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return false;
+  LastBrowsedFolder() = chosen;
   folder = QDir::toNativeSeparators(chosen);
   return true;
 }

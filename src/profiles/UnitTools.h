@@ -24,8 +24,10 @@ class TPFTools {
   static void ResetInputOptions(TInputOptions &options) { options = TInputOptions{}; }
   static void ResetOutputOptions(TOutputOptions &options) { options = TOutputOptions{}; }
   // Modal folder picker; false when cancelled. A root that is not a folder
-  // starts at the desktop.
+  // (or is the file system's root) starts in the folder picked last in this
+  // run, else in the documents folder (BrowseStartFolder).
   static bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder);
+  static QString BrowseStartFolder(const QString &root);
   // Every file under folder (depth first, hidden entries included) whose
   // upper-cased extension with its dot occurs in the upper-cased filter.
   // A folder link leading back into a folder being searched is not entered.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,19 +22,44 @@ const QString &TMainApp::OpenDialogFilter() { return TPFTools::OpenDialogFilter(
 QString TMainApp::ProductTitle() { return QStringLiteral("vconv 视频转换器"); }
 
 namespace {
-// The "|"-separated filter text as the name filters of a Qt file dialog.
-QStringList ToQtNameFilters(const QString &filter) {
+// The "|"-separated filter text as (name, patterns) pairs.
+QList<QPair<QString, QStringList>> FilterGroups(const QString &filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
+  QList<QPair<QString, QStringList>> groups;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    groups.append({parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)});
+  return groups;
+}
+
+QString ChineseGroupName(const QString &name) {
+  static const QHash<QString, QString> names{
+      {QStringLiteral("Video/Audio/Picture Files"), QStringLiteral("所有媒体文件")},
+      {QStringLiteral("Video Files"), QStringLiteral("视频文件")},
+      {QStringLiteral("Audio Files"), QStringLiteral("音频文件")},
+      {QStringLiteral("Picture Files"), QStringLiteral("图片文件")},
+      {QStringLiteral("All Files"), QStringLiteral("所有文件")}};
+  return names.value(name, name);
+}
+
+// The dialog's size follows the screen, never the length of a filter line.
+QSize OpenDialogSize(const QWidget *dialog) {
+  QSize size(820, 520);
+  if (const QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  return size;
+}
+}  // namespace
+
+QStringList TMainApp::OpenDialogNameFilters() {
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    QStringList both;
-    for (const QString &p : patterns) both << p.toLower() << p;
-    out << parts[i] + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
+  for (const auto &group : FilterGroups(OpenDialogFilter())) {
+    QStringList patterns;
+    for (const QString &p : group.second)
+      patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p.toLower() + QLatin1Char(' ') + p);
+    out << ChineseGroupName(group.first) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
 }
-}  // namespace
 
 TMainApp::TMainApp(QWidget *parent) : QMainWindow(parent) {
   MainApp = this;
@@ -43,13 +69,19 @@ TMainApp::TMainApp(QWidget *parent) : QMainWindow(parent) {
   CreateActions();
   CreatePopupMenus();
   CreateMainMenu();
+  AssignShortcuts();
 
   dlgOpenMain = new QFileDialog(this);
   dlgOpenMain->setObjectName(QStringLiteral("dlgOpenMain"));
   dlgOpenMain->setFileMode(QFileDialog::ExistingFiles);
   dlgOpenMain->setOption(QFileDialog::ReadOnly, false);
   dlgOpenMain->setSizeGripEnabled(true);
-  dlgOpenMain->setNameFilters(ToQtNameFilters(OpenDialogFilter()));
+  // The groups show by name only: their pattern lists would make the
+  // filter box (and with it the dialog) wider than the screen.
+  dlgOpenMain->setOption(QFileDialog::HideNameFilterDetails, true);
+  dlgOpenMain->setNameFilters(OpenDialogNameFilters());
+  dlgOpenMain->resize(OpenDialogSize(dlgOpenMain));
+  dlgOpenMain->setDirectory(TPFTools::BrowseStartFolder(QString()));
 
   BuildLayout();
 

@@ -20,6 +20,9 @@ class TMainApp : public QMainWindow {
   ~TMainApp() override;
 
   static const QString &OpenDialogFilter();
+  // The open dialog's filter list: the same groups as OpenDialogFilter under
+  // short Chinese names (所有媒体文件, 视频文件, 音频文件, 图片文件, 所有文件).
+  static QStringList OpenDialogNameFilters();
   static QString ProductTitle();
 
   // Shared with the rows, the control panel and the chooser command.
@@ -34,6 +37,9 @@ class TMainApp : public QMainWindow {
 
   // True while the conversion list reports a run under way.
   bool RunUnderWay() const;
+  // Files and folders dropped on the list or given on the command line: the
+  // add-files path (folders searched through, non-media skipped).
+  void AddMediaPaths(const QStringList &paths);
   // The exit command: ends the message loop without the close check.
   void ExitProgram();
 
@@ -132,6 +138,8 @@ class TMainApp : public QMainWindow {
   void CreateActions();       // FMMain_Menus.cpp
   void CreateMainMenu();      // FMMain_Menus.cpp
   void CreatePopupMenus();    // FMMain_Menus.cpp
+  void AssignShortcuts();     // FMMain_Menus.cpp
+  void AddPreviewShortcut();  // FMMain_Menus.cpp
   void SetPauseIcon(int index);
   void OpenEffectsEditor(int pageIndex, bool detachPlayer);
   int FPauseIcon = 6;

@@ -38,7 +38,15 @@ void TMainApp::actAddFileExecute() {
 void TMainApp::actAddDicExecute() {
   QString folder;
   if (!TPFTools::BrowseForFolder(this, QStringLiteral("Add Media Folder"), QStringLiteral(" "), folder)) return;
-  if (TVideoListFrm *list = List()) list->AddFiles(TPFTools::FindFiles(folder, OpenDialogFilter()));
+  if (TVideoListFrm *list = List()) list->AddPaths({folder});
+}
+
+void TMainApp::AddMediaPaths(const QStringList &paths) {
+  TVideoListFrm *list = List();
+  if (!list || paths.isEmpty() || !actAddFile->isEnabled()) return;
+  actClearAll->setEnabled(true);
+  actSelectAll->setEnabled(true);
+  list->AddPaths(paths);
 }
 
 void TMainApp::actRmvItemExecute() {

@@ -66,6 +66,7 @@ void TMainApp::CreateFrames() {
     connect(allParams, &TAllParamsFrm::RefreshSizesRequested, list, &TVideoListFrm::RefreshSizes);
   }
   ShowParamsColumn(this);
+  AddPreviewShortcut();
 }
 
 bool TMainApp::RunUnderWay() const {

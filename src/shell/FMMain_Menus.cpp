@@ -5,7 +5,12 @@
 
 #include "UnitIcons.h"
 
+#include "FRMPlayControl.h"
+#include "UnitIconButton.h"
+
 #include <QAction>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -172,4 +177,57 @@ void TMainApp::SetActionEnabled(const QString &name, bool enabled) {
 
 void TMainApp::TriggerAction(const QString &name) {
   if (QAction *a = FindAction(name)) a->trigger();
+}
+
+namespace {
+struct TShortcutDef {
+  const char *Command;
+  QList<QKeySequence> Keys;
+  QStringList MenuItems;   // the items that show the keys
+};
+
+const QList<TShortcutDef> &ShortcutDefs() {
+  static const QList<TShortcutDef> defs{
+      {"actAddFile", {QKeySequence(Qt::CTRL | Qt::Key_O)}, {"mnItemAddFile", "pmItemAddFile"}},
+      {"actRmvItem", {QKeySequence(Qt::Key_Delete)}, {"mnItemRmvItem", "pmItemRmvItem"}},
+      {"actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}, {"mnItemSelectAll"}},
+      {"actConvert",
+       {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+       {"mnItemConvert"}},
+      {"actExit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {"mnItemExit"}},
+  };
+  return defs;
+}
+}  // namespace
+
+// The commands own the keys, active anywhere in the main window. Their menu
+// items show the same keys but answer them only while their menu is open,
+// so no key is ever claimed twice.
+void TMainApp::AssignShortcuts() {
+  for (const TShortcutDef &def : ShortcutDefs()) {
+    QAction *command = FindAction(QString::fromLatin1(def.Command));
+    command->setShortcuts(def.Keys);
+    command->setShortcutContext(Qt::WindowShortcut);
+    addAction(command);
+    for (const QString &name : def.MenuItems) {
+      if (auto *item = findChild<QAction *>(name)) {
+        item->setShortcuts(def.Keys);
+        item->setShortcutContext(Qt::WidgetShortcut);
+      }
+    }
+  }
+}
+
+// Space plays and pauses the preview, wherever the focus is in the window
+// (text boxes keep their own use of the key).
+void TMainApp::AddPreviewShortcut() {
+  auto *preview = qobject_cast<TPlayControlFrm *>(FPlayControl);
+  if (!preview) return;
+  auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+  space->setObjectName(QStringLiteral("scPlayPause"));
+  space->setContext(Qt::WindowShortcut);
+  connect(space, &QShortcut::activated, preview, [preview] {
+    if (preview->btnPlayPause->isEnabled()) preview->btnPlayPause->click();
+  });
+  preview->btnPlayPause->setToolTip(preview->btnPlayPause->toolTip() + QStringLiteral(" (空格)"));
 }

@@ -108,6 +108,10 @@ void TVideoListFrm::CreateControls() {
   FRowsLayout->setAlignment(Qt::AlignTop);
   FRowsLayout->addStretch(1);
   scrlbxVLContent->setWidget(FContent);
+  // The header scrolls sideways with the rows.
+  connect(scrlbxVLContent->horizontalScrollBar(), &QScrollBar::valueChanged, shdrcntrlHeader,
+          &QHeaderView::setOffset);
+  setAcceptDrops(true);
 
   imgGuideInfo = new QLabel(FContent);
   imgGuideInfo->setObjectName(QStringLiteral("imgGuideInfo"));
@@ -121,7 +125,6 @@ void TVideoListFrm::CreateControls() {
 
 void TVideoListFrm::resizeEvent(QResizeEvent *event) {
   QFrame::resizeEvent(event);
-  shdrcntrlHeader->setGeometry(0, 0, width(), 20);
   scrlbxVLContent->setGeometry(0, 18, width(), qMax(0, height() - 18));
   scrlbxVLContentResize();
   if (imgIdxpic->isVisible()) imgIdxpic->move(40, qMax(230, scrlbxVLContent->height() - 152));
@@ -129,6 +132,8 @@ void TVideoListFrm::resizeEvent(QResizeEvent *event) {
 
 void TVideoListFrm::scrlbxVLContentResize() {
   shdrcntrlHeader->resizeSection(1, scrlbxVLContent->width() <= 1000 ? 150 : 450);
+  PlaceHeader();
+  AlignRowsToHeader();
 }
 
 void TVideoListFrm::LoadMediaLibraries() {
@@ -140,6 +145,7 @@ void TVideoListFrm::LoadMediaLibraries() {
 // --- adding files ---------------------------------------------------------
 
 void TVideoListFrm::AddFiles(const QStringList &paths) {
+  if (FFirstNewRow < 0) FFirstNewRow = RowCount();
   FPendingAdds.append(TPendingAdd{paths, int(paths.size()) - 1});
   FAddTotal += int(paths.size());
   if (!FAddTimer->isActive() && !FInSlice) AddSlice();
@@ -217,10 +223,12 @@ void TVideoListFrm::FinishAdd() {
     Log(QStringLiteral("添加文件完成: %1 个文件, 添加了 %2 个").arg(FAddTotal).arg(FAddRows));
   FAddTotal = FAddDone = FAddRows = 0;
   FLastProgressLog = 0;
+  ShowFirstNewRow();
   emit AddFinished();
 }
 
 void TVideoListFrm::ConnectRow(TVidoeItemFrm *row) {
+  row->SetColumnWidths(ColumnWidths());
   connect(row, &TVidoeItemFrm::RowClicked, this, [this, row](Qt::KeyboardModifiers m) { RowPressed(row, m); });
   connect(row, &TVidoeItemFrm::DeleteClicked, this, [this, row] { DeleteRow(row); });
   connect(row, &TVidoeItemFrm::MoveUpClicked, this, [this, row] { MoveRowUp(row); });

@@ -11,11 +11,13 @@
 #include <QMap>
 #include <QMutex>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 #include <vector>
 
 class QHeaderView;
 class QLabel;
+class QMenu;
 class QScrollArea;
 class QStandardItemModel;
 class QTimer;
@@ -41,6 +43,12 @@ class TVideoListFrm : public QFrame {
   // if the whole walk had run at once.
   void AddFiles(const QStringList &paths);
   bool Adding() const;
+  // Files and folders (searched through with the open dialog's filter), in
+  // natural path order from the top; the list scrolls to the first new row.
+  // Drops on the list, the command line and the add-folder command go here.
+  void AddPaths(const QStringList &paths);
+  // The media files among paths, folders expanded, sorted naturally by path.
+  static QStringList MediaFilesIn(const QStringList &paths);
   // A mouse press on a row; true when the row is now selected.
   bool ClickRow(const QString &itemName, Qt::KeyboardModifiers shiftState, TMediaInfo *item);
   void SelectAll();
@@ -78,6 +86,11 @@ class TVideoListFrm : public QFrame {
   int RunningCount() const { return int(FRunning.size()); }
   bool RowInRun(const TVidoeItemFrm *row) const;
 
+  // The header's section widths, which the rows follow field by field.
+  QVector<int> ColumnWidths() const;
+  // The context menu of a row (open the converted file, show its folder).
+  QMenu *RowMenu(TVidoeItemFrm *row);
+
   // Controls and components.
   QHeaderView *shdrcntrlHeader = nullptr;
   QScrollArea *scrlbxVLContent = nullptr;
@@ -92,6 +105,10 @@ class TVideoListFrm : public QFrame {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
  private:
   struct TSelEntry {
@@ -116,6 +133,10 @@ class TVideoListFrm : public QFrame {
   void RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPos);
   void RowInfoClicked(TVidoeItemFrm *row);
   void scrlbxVLContentResize();
+  void PlaceHeader();
+  void AlignRowsToHeader();
+  void ShowFirstNewRow();
+  TVidoeItemFrm *RowAt(const QPoint &globalPos) const;
   int SelIndex(const QString &name) const;
   void SelAppend(const QString &name, TMediaInfo *item);
   void SelRemove(const QString &name);
@@ -149,6 +170,8 @@ class TVideoListFrm : public QFrame {
   QVBoxLayout *FRowsLayout = nullptr;
   QStandardItemModel *FHeaderModel = nullptr;
   int FRunId = 0;
+  int FFirstNewRow = -1;                     // where the rows of the current add begin
+  QMenu *FRowMenu = nullptr;
 
   // What the picture hook may read: per task, copied when the task was made.
   mutable QMutex FHookLock;

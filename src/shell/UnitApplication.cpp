@@ -1,6 +1,13 @@
 #include "UnitApplication.h"
 
+#include "UnitInstallFolder.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
 
 TVConvApplication::TVConvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -18,4 +25,32 @@ bool TVConvApplication::notify(QObject *receiver, QEvent *event) {
 
 void TVConvApplication::ShowException(const QString &text) {
   QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}
+
+bool TVConvApplication::LoadQtTranslations() {
+  static QPointer<QTranslator> qtbase;   // goes with the application object
+  if (qtbase) return true;
+  auto *translator = new QTranslator(QCoreApplication::instance());
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  qtbase = translator;
+  return true;
+}
+
+QStringList TVConvApplication::CommandLinePaths(const QStringList &arguments) {
+  QStringList paths;
+  for (const QString &argument : arguments.mid(1)) {
+    if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;   // Qt's own options
+    paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+  }
+  return paths;
+}
+
+bool TVConvApplication::EnterDataFolder(const QString &programFolder) {
+  return QDir::setCurrent(UnitInstallFolder::DataFolderFor(programFolder));
 }

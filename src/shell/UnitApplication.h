@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QStringList>
 
 // The application object. Its notify is the general error report: an
 // exception that no handler caught is shown in a message box with its text,
@@ -11,4 +12,17 @@ class TVConvApplication : public QApplication {
 
   // Shows the text of an error that no handler caught.
   static void ShowException(const QString &text);
+
+  // Qt's own Chinese texts (dialog buttons, the file dialog, message boxes).
+  // False when the translation files are not installed.
+  static bool LoadQtTranslations();
+
+  // The paths given on the command line (a file manager's "open with"),
+  // made absolute against the folder the program was started in.
+  static QStringList CommandLinePaths(const QStringList &arguments);
+
+  // Makes the data folder of the executable in programFolder (beside it, or
+  // <prefix>/share/vconv) the working directory, where the rest of the
+  // program looks for Profile/, Resource/, Skin/ and LibAV/.
+  static bool EnterDataFolder(const QString &programFolder);
 };

@@ -3,6 +3,7 @@
 #include "FMLoad.h"
 #include "FMMain.h"
 #include "UnitApplication.h"
+#include "UnitIcons.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,7 +11,8 @@
 #include <QThread>
 
 namespace {
-// The skin is a style sheet in Skin/ under the working directory. A missing
+// The skin is a style sheet in Skin/ under the working directory (the data
+// folder, entered at start-up). A missing
 // skin leaves the plain look.
 void ActivateSkin(QApplication &app) {
   QFile skin(QDir::currentPath() + QStringLiteral("/Skin/Snow Leopard.qss"));
@@ -32,6 +34,12 @@ int main(int argc, char **argv) {
   app.setApplicationName(QStringLiteral("vconv"));
   app.setApplicationDisplayName(TMainApp::ProductTitle());
   app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+  app.setDesktopFileName(QStringLiteral("io.github.vconv.VConv"));
+  app.setWindowIcon(UnitIcons::AppIconSet());
+  TVConvApplication::LoadQtTranslations();
+  // Paths are taken while the folder the user started in is still current.
+  const QStringList startPaths = TVConvApplication::CommandLinePaths(app.arguments());
+  TVConvApplication::EnterDataFolder(QCoreApplication::applicationDirPath());
 
   auto *splash = new TLoadFm;
   splash->ShowNow();
@@ -42,6 +50,7 @@ int main(int argc, char **argv) {
   delete splash;
 
   mainWindow->show();
+  if (!startPaths.isEmpty()) mainWindow->AddMediaPaths(startPaths);
   const int rc = app.exec();
   delete mainWindow;
   return rc;

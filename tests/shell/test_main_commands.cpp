@@ -1,6 +1,7 @@
 // The main window's commands as the user reaches them: the enabling rules
 // through adds, runs, pauses and stops, the add-folder command, the help
 // entries, and disabled commands staying inert wherever they are invoked.
+#include "FMFloatConvert.h"
 #include "FMMain.h"
 #include "FMEffects.h"
 #include "FRMCtrlPanel.h"
@@ -364,12 +365,16 @@ void TestMainCommands::chooserPlacedAboveThePanelOrBesideTheRow() {
   MainFixture f;
   TMainApp &w = *f.window;
   // From the control panel: 4 pixels left of the profile box, its bottom 4
-  // pixels above the box.
+  // pixels above the box, then kept inside the screen's available area.
   f.panel->btnOpenCvtWnd->click();
   QWidget *chooser = w.FFloatConvert;
   QVERIFY(chooser && chooser->isVisible());
+  const QRect available = chooser->screen()->availableGeometry();
+  auto onScreen = [&](const QPoint &asked) {
+    return TFloatConvertForm::PlaceInside(available, asked, chooser->size());
+  };
   const QPoint box = f.panel->edtProfileName->mapToGlobal(QPoint(0, 0));
-  QCOMPARE(chooser->pos(), QPoint(box.x() - 4, box.y() - chooser->height() - 4));
+  QCOMPARE(chooser->pos(), onScreen(QPoint(box.x() - 4, box.y() - chooser->height() - 4)));
   chooser->hide();
   // From a row's profile picture: where the row says.
   f.list->AddFiles({TestEnv::Fixture("video.mp4")});
@@ -380,7 +385,7 @@ void TestMainCommands::chooserPlacedAboveThePanelOrBesideTheRow() {
   QTRY_VERIFY(chooser->isVisible());
   QVERIFY(w.FPopupFromItem);
   QCOMPARE(w.FFloatConvert, chooser);   // created once and kept
-  QCOMPARE(chooser->pos(), QPoint(w.FPopupLeft, w.FPopupTop));
+  QCOMPARE(chooser->pos(), onScreen(QPoint(w.FPopupLeft, w.FPopupTop)));
   QCOMPARE(w.FPopupLeft, picture->mapToGlobal(QPoint(picture->width(), 0)).x());
   chooser->hide();
 }

@@ -1,10 +1,10 @@
 // Builds the main window as the program does, adds the files named on the
 // command line, gives the first two rows the catalog's first profile, and
-// saves a picture of the window. Used by scripts/screenshot.sh only; the
-// window program itself reads no command line.
+// saves a picture of the window. Used by scripts/screenshot.sh only.
 #include "FMMain.h"
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
+#include "UnitApplication.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QApplication>
@@ -41,6 +41,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+  TVConvApplication::LoadQtTranslations();
   QFile skin(QDir::currentPath() + QStringLiteral("/Skin/Snow Leopard.qss"));
   if (skin.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(skin.readAll()));
 
@@ -52,8 +53,7 @@ int main(int argc, char **argv) {
   Settle(500);
   auto *list = qobject_cast<TVideoListFrm *>(window.FVideoList);
   if (!list) return 1;
-  window.actClearAll->setEnabled(true);   // as the add-files command does
-  list->AddFiles(files);
+  window.AddMediaPaths(files);   // as files given to the program or dropped on the list
   Settle(60000, [list] { return !list->Adding(); });
 
   if (list->RowCount() >= 2) {
