@@ -29,6 +29,8 @@ class TTranscoder {
   void Open();
   void ChooseStreams();
   void OpenVideoPipe(TStreamPipe &pipe);
+  ff::TVideoGeometryIn GeometryInput(const TStreamPipe &pipe) const;
+  AVRational SourceSar(const TStreamPipe &pipe) const;
   void OpenAudioPipe(TStreamPipe &pipe);
   void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
   void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);
