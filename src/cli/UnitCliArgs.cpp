@@ -17,6 +17,7 @@ const TValueOption ValueOptions[] = {
     {"vbitrate", &TCliOptions::VBitrate, "BITRATE"},
     {"framerate", &TCliOptions::FrameRate, "RATE"},
     {"aspect", &TCliOptions::Aspect, "ASPECT"},
+    {"zoom", &TCliOptions::Zoom, "ZOOM"},
     {"vcodec", &TCliOptions::VCodec, "ENTRY"},
     {"acodec", &TCliOptions::ACodec, "ENTRY"},
     {"samplerate", &TCliOptions::SampleRate, "RATE"},
@@ -142,7 +143,7 @@ QString UsageText() {
       "\n"
       "Values, as the parameter pages offer them (display text or value):\n"
       "  --vcodec ENTRY  --size SIZE  --vbitrate BITRATE|high|normal|low  --framerate RATE\n"
-      "  --aspect ASPECT  --acodec ENTRY  --samplerate RATE  --abitrate BITRATE|high|normal|low\n"
+      "  --aspect ASPECT  --zoom ZOOM (stretch,letterbox,crop)  --acodec ENTRY  --samplerate RATE  --abitrate BITRATE|high|normal|low\n"
       "  --channels CHANNELS  --volume PERCENT (0,20,50,100,150,200,300)  --ext EXT\n"
       "\n"
       "Effects:\n"

@@ -44,7 +44,7 @@ struct TCliOptions {
   QStringList Inputs;         // files and folders as given
 
   // Value choices as typed; empty when not given.
-  QString Size, VBitrate, FrameRate, Aspect, VCodec;
+  QString Size, VBitrate, FrameRate, Aspect, Zoom, VCodec;
   QString ACodec, SampleRate, ABitrate, Channels, Volume, Ext;
 
   std::optional<TCliTrim> Trim;

@@ -107,7 +107,8 @@ bool ResolveVideo(const TProfile &profile, const TCliOptions &o, TCliChoices &c,
     }
     entry = c.VideoEntry;
   }
-  const bool wanted = !o.Size.isEmpty() || !o.VBitrate.isEmpty() || !o.FrameRate.isEmpty() || !o.Aspect.isEmpty();
+  const bool wanted = !o.Size.isEmpty() || !o.VBitrate.isEmpty() || !o.FrameRate.isEmpty() || !o.Aspect.isEmpty() ||
+                      !o.Zoom.isEmpty();
   if (!wanted) return true;
   if (!entry) {
     error = QStringLiteral("%1 has no video entry to choose video values from").arg(ProfileText(profile));
@@ -125,6 +126,9 @@ bool ResolveVideo(const TProfile &profile, const TCliOptions &o, TCliChoices &c,
     return false;
   if (!o.Aspect.isEmpty() && !ChoosePair(entry->AspectItems, entry->AspectItemData, o.Aspect,
                                          {QStringLiteral("--aspect"), owner}, c.VAspect, error))
+    return false;
+  if (!o.Zoom.isEmpty() && !ChoosePair(entry->ZoomItems, entry->ZoomItemData, o.Zoom,
+                                       {QStringLiteral("--zoom"), owner}, c.VZoom, error))
     return false;
   return true;
 }
@@ -224,6 +228,7 @@ void ApplyChoices(const TCliChoices &c, TMediaInfo &item) {
   if (c.VBitrate) item.VBitrate = *c.VBitrate;
   if (c.VFrameRate) item.VFrameRate = *c.VFrameRate;
   if (c.VAspect) item.VAspect = *c.VAspect;
+  if (c.VZoom) item.VZoom = *c.VZoom;
   if (c.ABitrate) item.ABitrate = *c.ABitrate;
   if (c.ASampleRate) item.ASampleRate = *c.ASampleRate;
   if (c.AChannels) item.AChannels = *c.AChannels;

@@ -18,7 +18,7 @@ class TMediaInfo;
 struct TCliChoices {
   TVideoCodc *VideoEntry = nullptr;   // set when --vcodec picked an entry
   TAudioCodc *AudioEntry = nullptr;   // set when --acodec picked an entry
-  std::optional<QString> VSize, VBitrate, VFrameRate, VAspect;
+  std::optional<QString> VSize, VBitrate, VFrameRate, VAspect, VZoom;
   std::optional<QString> ABitrate, ASampleRate, AChannels, OutExt;
   std::optional<int> AVolume;         // percent
 };

@@ -4,6 +4,7 @@
 #include "UnitTools.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,9 +23,16 @@ void SetAudioNumbers(const TMediaInfo &item, TOutputOptions &o) {
 }
 
 void SetVideoTexts(const TMediaInfo &item, TOutputOptions &o) {
-  o.VideoFrameSize = item.VSize == IgnoreMe ? item.SourceSize : item.VSize;
+  o.VideoFrameSizeIsSource = item.VSize == IgnoreMe;
+  o.VideoFrameSize = o.VideoFrameSizeIsSource ? item.SourceSize : item.VSize;
   if (item.VAspect != IgnoreMe) o.VideoAspect = item.VAspect;
   if (item.VFrameRate != IgnoreMe) o.VideoFrameRate = item.VFrameRate;
+  if (item.VZoom != IgnoreMe) o.VideoZoom = item.VZoom;
+}
+
+// "default" stands for the bitrate of the item's current entry.
+QString ResolvedBitrate(const QString &value, const QString *entryBitrate) {
+  return value == QLatin1String("default") && entryBitrate ? *entryBitrate : value;
 }
 
 // Exactly the first case that applies.
@@ -32,7 +40,6 @@ void ApplySpecialCase(const TMediaInfo &item, TOutputOptions &o) {
   const QString profileName = item.Profile ? item.Profile->Name : QString();
   if (o.VideoCodec == QLatin1String("libx264")) {
     o.VideoPreset = QStringLiteral("libx264-default");
-    o.VideoFrameRate = QStringLiteral("30");
   } else if (profileName == QLatin1String("DivX")) {
     o.VideoTag = QStringLiteral("DIVX");
   } else if (profileName == QLatin1String("MPEG-2") || profileName == QLatin1String("MPEG-1")) {
@@ -76,12 +83,15 @@ QString OutputFileName(const TMediaInfo &item, const TOutputBuildContext &contex
   return name;
 }
 
+// The margins are percentages of the source picture (the one the editor
+// shows), so they are counted in the source's pixels; the source's own size
+// then becomes the size that remains.
 void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutputOptions &o) {
   const TCropEft &crop = *item.CropEft;
   int w = 0, h = 0;
-  if (!SplitFrameSize(o.VideoFrameSize, w, h)) {
+  if (!SplitFrameSize(item.SourceSize, w, h)) {
     if (context.Log)
-      *context.Log << QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, o.VideoFrameSize);
+      *context.Log << QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, item.SourceSize);
     return;
   }
   // A margin of 0 is not applied (the engine applies margins > 0 only).
@@ -89,6 +99,10 @@ void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutp
   o.CropBottom = CropPixels(h, crop.Bottom);
   o.CropLeft = CropPixels(w, crop.Left);
   o.CropRight = CropPixels(w, crop.Right);
+  const int keptW = w - std::max(0, o.CropLeft) - std::max(0, o.CropRight);
+  const int keptH = h - std::max(0, o.CropTop) - std::max(0, o.CropBottom);
+  if (o.VideoFrameSizeIsSource && keptW > 0 && keptH > 0)
+    o.VideoFrameSize = QStringLiteral("%1x%2").arg(keptW).arg(keptH);
 }
 }  // namespace
 
@@ -119,8 +133,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo &item, const TOutputBuildCont
   o.FileExt = QLatin1Char('.') + item.OutExt;
   SetAudioNumbers(item, o);
   SetVideoTexts(item, o);
-  o.VideoBitrate = BitrateKilo(item.VBitrate, 200) * 1000;
-  o.AudioBitrate = BitrateKilo(item.ABitrate, 64) * 1000;
+  o.VideoBitrate = BitrateKilo(ResolvedBitrate(item.VBitrate, item.VideoCodc ? &item.VideoCodc->Bitrate : nullptr), 200) * 1000;
+  o.AudioBitrate = BitrateKilo(ResolvedBitrate(item.ABitrate, item.AudioCodc ? &item.AudioCodc->Bitrate : nullptr), 64) * 1000;
   o.VideoCodec = item.VCodec;
   o.AudioCodec = item.ACodec;
   ApplySpecialCase(item, o);

@@ -5,7 +5,16 @@
 void AssignProfileValues(TMediaInfo &item, TProfile *profile) {
   if (!profile) return;
   item.Profile = profile;
-  if (TVideoCodc *v = profile->FindVideoCodec(profile->VCodecDefault)) {
+  if (profile->VideoCodecs.empty()) {
+    // An audio format: nothing of an earlier video profile stays behind.
+    item.VCodec.clear();
+    item.VSize.clear();
+    item.VBitrate.clear();
+    item.VAspect.clear();
+    item.VFrameRate.clear();
+    item.VZoom.clear();
+    item.VideoCodc = nullptr;
+  } else if (TVideoCodc *v = profile->FindVideoCodec(profile->VCodecDefault)) {
     item.VCodec = v->Codec;
     item.VSize = v->Size;
     item.VBitrate = v->Bitrate;

@@ -19,6 +19,30 @@ int64_t SecondsOf(const TMediaInfo &item, int64_t sourceDuration) {
   }
   return sourceDuration > 0 ? sourceDuration / 1000000 : 0;
 }
+
+// Uncompressed sound: bytes per second from the sample rate, the channels
+// and the sample size the codec name tells (pcm_s16le 2 bytes, pcm_u8 1 ...).
+int64_t PcmBytesPerSecond(const TMediaInfo &item) {
+  const QString codec = item.ACodec;
+  int bits = 16;
+  if (codec.contains(QLatin1String("law"))) {
+    bits = 8;
+  } else {
+    QString digits;
+    for (QChar c : codec.mid(4))
+      if (c.isDigit()) digits += c;
+      else if (!digits.isEmpty()) break;
+    if (digits.toInt() > 0) bits = digits.toInt();
+  }
+  bool okRate = false, okChannels = false;
+  const int64_t rate = item.ASampleRate.toLongLong(&okRate);
+  const int64_t channels = item.AChannels.toLongLong(&okChannels);
+  return (okRate ? rate : 22050) * (okChannels ? channels : 2) * bits / 8;
+}
+
+bool WritesVideo(const TMediaInfo &item) {
+  return !item.Profile->VideoCodecs.empty() && !item.SourceSize.isEmpty();
+}
 }  // namespace
 
 void ResolveDefaultBitrates(TMediaInfo &item) {
@@ -27,9 +51,12 @@ void ResolveDefaultBitrates(TMediaInfo &item) {
 }
 
 int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration) {
+  if (!item.Profile) return 0;
   ResolveDefaultBitrates(item);
+  const int64_t seconds = SecondsOf(item, sourceDuration);
+  if (item.ACodec.startsWith(QLatin1String("pcm_")) && !WritesVideo(item)) return PcmBytesPerSecond(item) * seconds;
   int64_t v = 0;
-  if (!item.VBitrate.isEmpty()) {
+  if (WritesVideo(item) && !item.VBitrate.isEmpty()) {
     bool ok = false;
     const QString digits = BeforeK(item.VBitrate);
     v = digits.toLongLong(&ok);
@@ -42,7 +69,7 @@ int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration) {
   int64_t a = BeforeK(item.ABitrate).toLongLong(&ok);
   if (!ok) a = 192;
   a /= 8;
-  return (v + a) * SecondsOf(item, sourceDuration) * 1024;
+  return (v + a) * seconds * 1024;
 }
 
 QString EstimateSizeText(TMediaInfo &item, int64_t sourceDuration) {

@@ -12,6 +12,9 @@ void ResolveDefaultBitrates(TMediaInfo &item);
 
 // Bytes for the item's bitrates over its length (the applied trim span, or
 // sourceDuration in microseconds, -1 for none). Resolves "default" first.
+// Follows the item's current profile: 0 without one; no video part when the
+// profile has no video entries or the source no picture; uncompressed sound
+// (pcm_*) from sample rate x channels x sample size.
 // Throws std::invalid_argument when VBitrate is neither empty nor a number
 // before a capital "K".
 int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration);

@@ -55,6 +55,12 @@ struct TOutputOptions {
   bool VideoDisable = false;  // "vn"
   QString VideoFrameRate;     // "r": number or fraction such as 30000/1001
   QString VideoFrameSize;     // "s": WxH
+  // VideoFrameSize is the source's own (cropped) size: the output keeps the
+  // source's pixels and pixel shape, turned upright with its display rotation.
+  bool VideoFrameSizeIsSource = false;
+  // How a picture of another shape fills VideoFrameSize: "stretch" (or
+  // empty), "letterbox" (fit inside, black bars), "crop" (fill, centre cut).
+  QString VideoZoom;
   QString VideoAspect;        // "aspect": a:b or a decimal > 0
   int32_t CropTop = -1;       // pixels cut before scaling, > 0
   int32_t CropBottom = -1;

@@ -379,6 +379,9 @@ struct TSetup {
 
   bool ApplySizeAndFilters() {
     if (!FrameSize.isEmpty() && !ParseSize(FrameSize, P.Width, P.Height, Error)) return false;
+    P.SizeIsSource = O.VideoFrameSizeIsSource && !FrameSize.isEmpty();
+    if (!ParseZoomMode(O.VideoZoom, P.Zoom))
+      return Fail(QStringLiteral("Unknown zoom mode '%1': stretch, letterbox or crop.").arg(O.VideoZoom));
     P.VideoFilters = Filters.trimmed();
     if (!P.VideoFilters.isEmpty()) {
       AVFilterGraph *g = avfilter_graph_alloc();

@@ -8,6 +8,7 @@
 #include "FFCommon.h"
 #include "FFOptions.h"
 #include "FFPresets.h"
+#include "FFVideoGeometry.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ struct TOutputPlan {
 
   // Video.
   int Width = 0, Height = 0;               // 0: the (cropped) source size
+  bool SizeIsSource = false;               // Width x Height names the source's own size
+  TZoomMode Zoom = TZoomMode::Stretch;     // how another shape fills Width x Height
   AVRational FrameRate{0, 0};              // {0,0}: the source's rate
   AVRational Aspect{0, 0};                 // display aspect; {0,0}: kept
   AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;

@@ -5,6 +5,7 @@
 #include "FFDecoder.h"
 #include "FFLibraries.h"
 #include "FFPlayerSession.h"
+#include "FFPlayerView.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -69,6 +70,12 @@ bool TFFPlayer::OpenAndPlay(const QString &fileName, QWidget *target, bool start
   FPositionTimer->start(FPositionInterval);
   SetState(startPaused ? psPause : psPlay);
   return true;
+}
+
+QRect TFFPlayer::PictureRect(const QSize &screen) const {
+  const double aspect = FSession ? FSession->VideoAspect() : 0.0;
+  if (aspect <= 0 && FAspectRatio == 0) return QRect(QPoint(0, 0), screen);
+  return ffplay::FitRect(screen, ffplay::PictureRatio(FAspectRatio, aspect, screen));
 }
 
 void TFFPlayer::StopPlayback(bool wait) {

@@ -19,6 +19,7 @@
 #include "FFOptions.h"
 
 #include <QImage>
+#include <QRect>
 #include <QObject>
 #include <QString>
 
@@ -123,6 +124,9 @@ class TFFPlayer : public QObject {
   // 0: the video's own display aspect; < 0: fill the target; > 0: that width:height.
   float AspectRatio() const;
   void SetAspectRatio(float ratio);
+  // Where the open video's picture lies in a screen of the given size, with
+  // the aspect rule; the whole screen when nothing with a picture is open.
+  QRect PictureRect(const QSize &screen) const;
   int AudioVolume() const;            // 0 .. 128, a new player 128
   void SetAudioVolume(int volume);
   bool Mute() const;

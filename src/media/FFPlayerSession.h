@@ -52,6 +52,7 @@ class TFFPlayerSession {
   QString InfoText;
   int64_t Duration = 0;         // microseconds, 0 when unknown
   int FrameWidth = -1, FrameHeight = -1;
+  double VideoAspect() const { return FVideoAspect; }  // display width:height, the pixel shape counted
 
  private:
   // Opening (FFPlayerDemux.cpp).

@@ -14,6 +14,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
@@ -142,6 +143,34 @@ QString TrimFilter(const char *name, int64_t durationUs, bool needStart, int64_t
 }
 }  // namespace
 
+ff::TVideoGeometryIn TTranscoder::GeometryInput(const TStreamPipe &pipe) const {
+  const AVCodecContext *dec = pipe.Dec.get();
+  ff::TVideoGeometryIn in;
+  in.Width = dec->width;
+  in.Height = dec->height;
+  const AVRational sar = SourceSar(pipe);
+  in.SarNum = sar.num;
+  in.SarDen = sar.den;
+  if (const uint8_t *m = av_stream_get_side_data(pipe.In, AV_PKT_DATA_DISPLAYMATRIX, nullptr))
+    in.Rotation = ff::RotationFromMatrixAngle(av_display_rotation_get(reinterpret_cast<const int32_t *>(m)));
+  in.CropTop = FPlan.CropTop;
+  in.CropBottom = FPlan.CropBottom;
+  in.CropLeft = FPlan.CropLeft;
+  in.CropRight = FPlan.CropRight;
+  in.OutWidth = FPlan.Width;
+  in.OutHeight = FPlan.Height;
+  in.SizeIsSource = FPlan.SizeIsSource;
+  in.Zoom = FPlan.Zoom;
+  return in;
+}
+
+AVRational TTranscoder::SourceSar(const TStreamPipe &pipe) const {
+  const AVCodecContext *dec = pipe.Dec.get();
+  AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : pipe.In->sample_aspect_ratio;
+  if (sar.num <= 0 || sar.den <= 0) sar = AVRational{0, 1};
+  return sar;
+}
+
 void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   AVCodecContext *dec = pipe.Dec.get();
   const AVCodec *codec = pipe.Codec;
@@ -166,23 +195,22 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
 
   const bool trimStart = FStartUs > (FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time);
   const int64_t startUs = FPlan.CopyTimestamps ? FStartUs : 0;
+  ff::TVideoGeometryIn shapeIn = GeometryInput(pipe);
+  if (const AVPixFmtDescriptor *d = av_pix_fmt_desc_get(pix)) {
+    shapeIn.EvenWidth = d->log2_chroma_w > 0;
+    shapeIn.EvenHeight = d->log2_chroma_h > 0;
+  }
+  const ff::TVideoGeometry shape = ff::ComputeVideoGeometry(shapeIn);
   QStringList chain;
   chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs);
-  if (FPlan.CropTop || FPlan.CropBottom || FPlan.CropLeft || FPlan.CropRight)
-    chain << QStringLiteral("crop=w=iw-%1:h=ih-%2:x=%3:y=%4:exact=1")
-                 .arg(FPlan.CropLeft + FPlan.CropRight)
-                 .arg(FPlan.CropTop + FPlan.CropBottom)
-                 .arg(FPlan.CropLeft)
-                 .arg(FPlan.CropTop);
-  chain << FPlan.VideoFilters;
-  if (FPlan.Width > 0 && FPlan.Height > 0) chain << QStringLiteral("scale=%1:%2").arg(FPlan.Width).arg(FPlan.Height);
+  // The user's own filters see the source as cut and turned upright.
+  chain << shape.Upright << FPlan.VideoFilters << shape.Fit;
   if (constantRate) chain << QStringLiteral("fps=fps=%1/%2").arg(rate.num).arg(rate.den);
   if (FPlan.Aspect.num > 0) chain << QStringLiteral("setdar=dar=%1/%2").arg(FPlan.Aspect.num).arg(FPlan.Aspect.den);
   chain << QStringLiteral("format=pix_fmts=%1").arg(QLatin1String(av_get_pix_fmt_name(pix)));
   chain.removeAll(QString());
 
-  AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : pipe.In->sample_aspect_ratio;
-  if (sar.num <= 0 || sar.den <= 0) sar = AVRational{0, 1};
+  const AVRational sar = SourceSar(pipe);
   const QString args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")
                            .arg(dec->width)
                            .arg(dec->height)

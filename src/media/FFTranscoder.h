@@ -1,7 +1,8 @@
 #pragma once
 // The decode-filter-encode loop of one task, run on the task's worker
 // thread: input streams are decoded, shaped by one filter graph per stream
-// (trim, crop, scale, frame rate, aspect, volume, resampling) and encoded
+// (trim; crop, display rotation and the zoom mode to the output size as
+// FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and encoded
 // into the output, which is always closed with its trailer, also when the
 // task is stopped or fails midway.
 #include "FFCommon.h"
@@ -29,6 +30,8 @@ class TTranscoder {
   void Open();
   void ChooseStreams();
   void OpenVideoPipe(TStreamPipe &pipe);
+  ff::TVideoGeometryIn GeometryInput(const TStreamPipe &pipe) const;
+  AVRational SourceSar(const TStreamPipe &pipe) const;
   void OpenAudioPipe(TStreamPipe &pipe);
   void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
   void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);

@@ -82,10 +82,15 @@ void TEffectForm::BuildWindow() {
   lblOVdo->setObjectName(QStringLiteral("lblOVdo"));
   lblOVdo->setGeometry(12, 8, 200, 18);
   spnlOriginalVdo = BlackPanel(this, "spnlOriginalVdo", QRect(12, 28, PW, PH));
-  spnlhideTop = MaskPanel(spnlOriginalVdo, "spnlhideTop", QColor(58, 58, 58));
-  spnlhideLeft = MaskPanel(spnlOriginalVdo, "spnlhideLeft", QColor(58, 58, 58));
-  spnlhideRight = MaskPanel(spnlOriginalVdo, "spnlhideRight", Qt::black);
-  spnlhideBtm = MaskPanel(spnlOriginalVdo, "spnlhideBtm", QColor(58, 58, 58));
+  // The masks lie over the picture, which the player may letterbox.
+  FMaskArea = new QWidget(spnlOriginalVdo);
+  FMaskArea->setObjectName(QStringLiteral("FMaskArea"));
+  FMaskArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FMaskArea->setGeometry(0, 0, PW, PH);
+  spnlhideTop = MaskPanel(FMaskArea, "spnlhideTop", QColor(58, 58, 58));
+  spnlhideLeft = MaskPanel(FMaskArea, "spnlhideLeft", QColor(58, 58, 58));
+  spnlhideRight = MaskPanel(FMaskArea, "spnlhideRight", Qt::black);
+  spnlhideBtm = MaskPanel(FMaskArea, "spnlhideBtm", QColor(58, 58, 58));
   sbtbtnCanPlay = new QToolButton(spnlOriginalVdo);
   sbtbtnCanPlay->setObjectName(QStringLiteral("sbtbtnCanPlay"));
   sbtbtnCanPlay->setToolTip(QStringLiteral("开始播放"));
@@ -102,11 +107,16 @@ void TEffectForm::BuildWindow() {
   spnlOpparea = static_cast<QLabel *>(BlackPanel(this, "spnlOpparea", QRect(383, 28, PW, PH)));
   spnlOpparea->setText(QStringLiteral("实际影片效果根据不同分辨率而定"));
   spnlOpparea->setAlignment(Qt::AlignCenter);
+  // The box works on the picture's place in the panel (FCropArea), the same
+  // rectangle the player shows the picture in on the video panel.
+  FCropArea = new QWidget(spnlOpparea);
+  FCropArea->setObjectName(QStringLiteral("FCropArea"));
+  FCropArea->setGeometry(0, 0, PW, PH);
   // Bottom to top: the sample watermark, the band, the box.
-  lblWMInfo = new QLabel(spnlOpparea);
-  Shape1 = new TRubberBand(spnlOpparea);
+  lblWMInfo = new QLabel(FCropArea);
+  Shape1 = new TRubberBand(FCropArea);
   Shape1->hide();
-  pbPreview = new TCropBox(spnlOpparea);
+  pbPreview = new TCropBox(FCropArea);
   pbPreview->setGeometry(0, 0, PW, PH);
   connect(pbPreview, &TCropBox::MouseDown, this, &TEffectForm::pbPreviewMouseDown);
   connect(pbPreview, &TCropBox::MouseMove, this, &TEffectForm::pbPreviewMouseMove);

@@ -68,7 +68,11 @@ class TEffectForm : public QDialog {
   void pbPreviewMouseDown(Qt::MouseButton button, QPoint p);
   void pbPreviewMouseMove(Qt::MouseButtons buttons, QPoint p);
   void pbPreviewMouseUp(Qt::MouseButton button, QPoint p);
-  QRect CropBoxRect() const;      // BL, BT, BW, BH in edit-area coordinates
+  QRect CropBoxRect() const;      // BL, BT, BW, BH in picture-area coordinates
+  // Where the picture lies in the panels (the whole panel until a video
+  // opens); the box, the masks and the percentages refer to it.
+  QRect PictureArea() const;
+  void SetPictureArea(const QRect &area);
   // Watermark page (FMEffects_WaterMark.cpp).
   void ApplyWaterMark();
   void ResetWaterMark();
@@ -111,6 +115,8 @@ class TEffectForm : public QDialog {
   // Right: the edit area with the sample label, the rubber band and the box.
   QLabel *lblEVdo = nullptr;
   QLabel *spnlOpparea = nullptr;
+  QWidget *FCropArea = nullptr;   // holds the sample, the band and the box
+  QWidget *FMaskArea = nullptr;   // holds the masks
   QLabel *lblWMInfo = nullptr;
   TRubberBand *Shape1 = nullptr;
   TCropBox *pbPreview = nullptr;

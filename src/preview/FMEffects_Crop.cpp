@@ -59,20 +59,31 @@ void TEffectForm::BuildCropPage() {
 
 QRect TEffectForm::CropBoxRect() const { return pbPreview->geometry(); }
 
+QRect TEffectForm::PictureArea() const { return FCropArea->geometry(); }
+
+void TEffectForm::SetPictureArea(const QRect &area) {
+  if (area.isEmpty() || area == PictureArea()) return;
+  FCropArea->setGeometry(area);
+  FMaskArea->setGeometry(area);
+  SetCropBox(QRect(QPoint(0, 0), area.size()));
+  UpdateMasks();
+}
+
 void TEffectForm::SetCropBox(const QRect &box) {
   if (pbPreview->geometry() != box) pbPreview->setGeometry(box);
 }
 
 void TEffectForm::UpdateMasks() {
   const QRect b = CropBoxRect();
+  const int areaW = PictureArea().width(), areaH = PictureArea().height();
   const int top = qMax(0, b.y());
   const int left = qMax(0, b.x());
-  const int right = qMax(0, PW - b.width() - b.x());
-  const int bottom = qMax(0, PH - b.height() - b.y());
-  spnlhideTop->setGeometry(0, 0, PW, top);
-  spnlhideBtm->setGeometry(0, PH - bottom, PW, bottom);
-  spnlhideLeft->setGeometry(0, 0, left, PH);
-  spnlhideRight->setGeometry(PW - right, 0, right, PH);
+  const int right = qMax(0, areaW - b.width() - b.x());
+  const int bottom = qMax(0, areaH - b.height() - b.y());
+  spnlhideTop->setGeometry(0, 0, areaW, top);
+  spnlhideBtm->setGeometry(0, areaH - bottom, areaW, bottom);
+  spnlhideLeft->setGeometry(0, 0, left, areaH);
+  spnlhideRight->setGeometry(areaW - right, 0, right, areaH);
 }
 
 namespace {
@@ -83,10 +94,11 @@ void SetTextIfChanged(QLineEdit *box, const QString &text) {
 
 void TEffectForm::UpdateCropTexts() {
   const QRect b = CropBoxRect();
-  SetTextIfChanged(editTop, CropBox::PercentText(b.y(), PH));
-  SetTextIfChanged(editLeft, CropBox::PercentText(b.x(), PW));
-  SetTextIfChanged(editRight, CropBox::PercentText(PW - b.width() - b.x(), PW));
-  SetTextIfChanged(editBtm, CropBox::PercentText(PH - b.height() - b.y(), PH));
+  const int areaW = PictureArea().width(), areaH = PictureArea().height();
+  SetTextIfChanged(editTop, CropBox::PercentText(b.y(), areaH));
+  SetTextIfChanged(editLeft, CropBox::PercentText(b.x(), areaW));
+  SetTextIfChanged(editRight, CropBox::PercentText(areaW - b.width() - b.x(), areaW));
+  SetTextIfChanged(editBtm, CropBox::PercentText(areaH - b.height() - b.y(), areaH));
 }
 
 void TEffectForm::editTopChange(QLineEdit *box) {
@@ -112,6 +124,7 @@ void TEffectForm::pbPreviewMouseDown(Qt::MouseButton button, QPoint p) {
 void TEffectForm::pbPreviewMouseMove(Qt::MouseButtons buttons, QPoint p) {
   if (!FMouseActive) return;
   const QRect b = CropBoxRect();
+  const int areaW = PictureArea().width(), areaH = PictureArea().height();
   Qt::CursorShape cursor = Qt::SizeAllCursor;
   CropBox::HitTest(b.width(), b.height(), p, cursor);
   pbPreview->setCursor(cursor);
@@ -121,20 +134,20 @@ void TEffectForm::pbPreviewMouseMove(Qt::MouseButtons buttons, QPoint p) {
     Shape1->setCursor(Qt::CursorShape(FResizeCursor));
     switch (FResizeCursor) {
       case Qt::SizeHorCursor:
-        CropBox::DragHorizontal(b, FPressX, p.x(), PW, band);
+        CropBox::DragHorizontal(b, FPressX, p.x(), areaW, band);
         break;
       case Qt::SizeVerCursor:
-        CropBox::DragVertical(b, FPressY, p.y(), PH, band);
+        CropBox::DragVertical(b, FPressY, p.y(), areaH, band);
         break;
       default:  // the corners resize both ways
-        CropBox::DragVertical(b, FPressY, p.y(), PH, band);
-        CropBox::DragHorizontal(b, FPressX, p.x(), PW, band);
+        CropBox::DragVertical(b, FPressY, p.y(), areaH, band);
+        CropBox::DragHorizontal(b, FPressX, p.x(), areaW, band);
         break;
     }
     Shape1->SetBounds(band);
   } else if (buttons & Qt::LeftButton) {
     Shape1->show();
-    CropBox::MoveBand(b, QPoint(FPressX, FPressY), p, QSize(PW, PH), band);
+    CropBox::MoveBand(b, QPoint(FPressX, FPressY), p, QSize(areaW, areaH), band);
     Shape1->SetBounds(band);
   }
 }
@@ -158,7 +171,7 @@ void TEffectForm::pbPreviewMouseUp(Qt::MouseButton, QPoint) {
 
 void TEffectForm::LoadCrop() {
   const TCropEft &crop = *FItem->CropEft;
-  SetCropBox(CropBox::BoxFromCrop(crop, PW, PH));
+  SetCropBox(CropBox::BoxFromCrop(crop, PictureArea().width(), PictureArea().height()));
   UpdateMasks();
   SetTextIfChanged(editTop, CropBox::FloatText(crop.Top));
   SetTextIfChanged(editLeft, CropBox::FloatText(crop.Left));
@@ -179,7 +192,7 @@ void TEffectForm::ApplyCrop() {
 
 void TEffectForm::ResetCrop() {
   for (QLineEdit *box : {editBtm, editRight, editTop, editLeft}) box->setText(QStringLiteral("0%"));
-  SetCropBox(QRect(0, 0, PW, PH));
+  SetCropBox(QRect(QPoint(0, 0), PictureArea().size()));
   UpdateMasks();
   if (FItem) FItem->CropEft.reset();
   sbtbtnMarOK->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "FMEffects.h"
 
 #include "FFPlayer.h"
+#include "UnitCropBox.h"
 #include "UnitIconButton.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
@@ -140,6 +141,8 @@ void TEffectForm::strckbrVolumnChange() { FFPlayer->SetAudioVolume(strckbrVolumn
 void TEffectForm::FFPlayerFileOpen(TFFPlayer *, int64_t duration, int, int, int &screenWidth, int &screenHeight) {
   screenWidth = spnlOriginalVdo->width();
   screenHeight = spnlOriginalVdo->height();
+  SetPictureArea(CropBox::PictureArea(FFPlayer->PictureRect(QSize(screenWidth, screenHeight)),
+                                      spnlOriginalVdo->size()));
   FDuration = duration;
   lblDuration->setText(Time8(duration));
   lblTime->setText(QStringLiteral("00:00:00"));

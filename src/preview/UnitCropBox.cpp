@@ -135,6 +135,13 @@ QRect BoxFromCrop(const TCropEft &crop, int pw, int ph) {
   return QRect(left, top, width, height);
 }
 
+QRect PictureArea(const QRect &picture, const QSize &panel) {
+  const QRect whole(QPoint(0, 0), panel);
+  if (picture.isEmpty()) return whole;
+  if (qAbs(picture.width() - panel.width()) <= 1 && qAbs(picture.height() - panel.height()) <= 1) return whole;
+  return picture.intersected(whole);
+}
+
 }  // namespace CropBox
 
 TCropBox::TCropBox(QWidget *parent) : QWidget(parent) {

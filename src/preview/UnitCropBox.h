@@ -41,6 +41,10 @@ QString PercentText(int pixels, int size);
 QString FloatText(long double value);
 // The box for stored margins on a PW x PH area (truncating toward zero).
 QRect BoxFromCrop(const TCropEft &crop, int areaWidth, int areaHeight);
+// The area the box works on: where the player shows the picture in the
+// panel, or the whole panel when the picture fills it to within a pixel
+// each way (the player's rounding, finer than a box pixel).
+QRect PictureArea(const QRect &picture, const QSize &panel);
 
 }  // namespace CropBox
 

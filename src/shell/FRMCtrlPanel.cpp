@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -148,9 +149,15 @@ void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo *item) {
 void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
   if (replace) mmoLog->setPlainText(text);
   else mmoLog->appendPlainText(text);
-  // One line high: keep the newest line in view.
+  // One line high: keep the newest line that says something in view, so the
+  // empty line closing an error's three-line form leaves the error readable.
   mmoLog->moveCursor(QTextCursor::End);
-  mmoLog->verticalScrollBar()->setValue(mmoLog->verticalScrollBar()->maximum());
+  int trailingEmpty = 0;
+  for (QTextBlock b = mmoLog->document()->lastBlock(); b.isValid() && b.text().isEmpty() && b.previous().isValid();
+       b = b.previous())
+    ++trailingEmpty;
+  QScrollBar *bar = mmoLog->verticalScrollBar();
+  bar->setValue(qMax(0, bar->maximum() - trailingEmpty));
 }
 
 void TCtrlPanelFrm::edtProfileNameMouseDown() { OpenProfileChooser(); }

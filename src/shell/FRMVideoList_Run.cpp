@@ -72,12 +72,14 @@ void TVideoListFrm::StartConversion() {
     return;
   }
   ++FRunId;
+  int offered = 0;
   for (const TSelEntry &entry : QList<TSelEntry>(FSelection)) {
     if (!entry.Item->Profile) continue;   // passed over; stays selected
     TVidoeItemFrm *row = FindRow(entry.Name);
     if (!row) continue;
     const TOutputOptions output = row->BuildOutputOptions();
     const TInputOptions input = row->BuildInputOptions();
+    ++offered;
     AddRowTask(row, input, output);
   }
   FConverting = true;
@@ -87,7 +89,8 @@ void TVideoListFrm::StartConversion() {
     // No task could be made: no end-of-task or all-done notification will
     // come, so the run ends by itself, once the command that started it has
     // finished (as the all-done notification would).
-    Log(QStringLiteral("没有可以转换的任务"));
+    // Refused rows have their own "***" lines; this one would hide them.
+    if (offered == 0) Log(QStringLiteral("没有可以转换的任务"));
     const int run = FRunId;
     QTimer::singleShot(0, this, [this, run] {
       if (FConverting && FRunId == run && FRunning.isEmpty()) EndRun();

@@ -164,6 +164,8 @@ class TestCli : public QObject {
     QTest::newRow("channels") << QStringList{"--channels", "6"} << QString::fromUtf8("单声道 (1), 立体声 (2)");
     QTest::newRow("volume") << QStringList{"--volume", "75"} << "0%, 20%, 50%, 100%, 150%, 200%, 300%";
     QTest::newRow("ext") << QStringList{"--ext", "avi"} << "mp4, mkv";
+    QTest::newRow("zoom") << QStringList{"--zoom", "fit"}
+                          << QString::fromUtf8("全屏拉伸 (stretch), 保持比例(加黑边) (letterbox), 保持比例(裁剪) (crop)");
   }
   void refusesAValueNotOffered() {
     QFETCH(QStringList, args);
@@ -273,6 +275,23 @@ class TestCli : public QObject {
     QCOMPARE(files.size(), 1);
     const double length = ProbeDuration(Probe(files[0]));
     QVERIFY2(length > 2.5 && length < 3.6, qPrintable(QString::number(length)));
+  }
+
+  // A 16:9 clip letterboxed into 4:3: black bars above and below, the
+  // picture's own top band just inside them.
+  void zoomsByDisplayText() {
+    const QString out = NewTempDir();
+    const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--size", "320x240", "--zoom",
+                                                  QString::fromUtf8("保持比例(加黑边)"), Fixture("bands169.mp4")});
+    QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    const QImage frame = GrabFrame(files[0], 1.0);
+    QCOMPARE(frame.size(), QSize(320, 240));
+    QVERIFY(Brightness(frame, 160, 10) < 30);
+    QVERIFY(Brightness(frame, 160, 230) < 30);
+    const QRgb band = frame.pixel(160, 38);
+    QVERIFY2(qRed(band) > 200 && qGreen(band) < 60, qPrintable(QString::number(band, 16)));
   }
 
   // Cutting the white top half away leaves black where it was.

@@ -25,6 +25,9 @@ std::unique_ptr<TProfile> MakeProfile() {
   v->SizeItems = QStringList{"320x240", "Original"};
   v->SizeItemData = QStringList{"320x240", "ignore_me"};
   v->BitrateItems = QStringList{"200K", "500K", "1000K"};
+  v->Zoom = "stretch";
+  v->ZoomItems = QStringList{"全屏拉伸", "保持比例(加黑边)", "保持比例(裁剪)"};
+  v->ZoomItemData = QStringList{"stretch", "letterbox", "crop"};
   p->VideoCodecs.push_back(std::move(v));
   auto m = std::make_unique<TVideoCodc>();
   m->Name = "MPEG4";
@@ -61,6 +64,8 @@ class TestCliValues : public QObject {
     QTest::newRow("channels by text") << "channels" << "mono" << "1";
     QTest::newRow("channels by value") << "channels" << "2" << "2";
     QTest::newRow("ext with dot") << "ext" << ".MKV" << "mkv";
+    QTest::newRow("zoom by display text") << "zoom" << "保持比例(加黑边)" << "letterbox";
+    QTest::newRow("zoom by value") << "zoom" << "Crop" << "crop";
   }
   void storesTheValueAsThePagesDo() {
     QFETCH(QString, option);
@@ -72,6 +77,7 @@ class TestCliValues : public QObject {
     if (option == "vbitrate") o.VBitrate = typed;
     if (option == "channels") o.Channels = typed;
     if (option == "ext") o.Ext = typed;
+    if (option == "zoom") o.Zoom = typed;
     TCliChoices c;
     QString error;
     QVERIFY2(ResolveChoices(*profile, o, c, error), qPrintable(error));
@@ -81,6 +87,7 @@ class TestCliValues : public QObject {
     const QString actual = option == "size" ? item.VSize
                            : option == "vbitrate" ? item.VBitrate
                            : option == "channels" ? item.AChannels
+                           : option == "zoom"     ? item.VZoom
                                                   : item.OutExt;
     QCOMPARE(actual, stored);
   }

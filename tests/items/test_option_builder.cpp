@@ -75,9 +75,9 @@ void TestOptionBuilder::specialCasesAndTargets_data() {
   QTest::addColumn<int>("fallback");
 
   QTest::newRow("plain mp4") << "mp4" << "mpeg4" << "MP4" << "" << "mpeg4" << "" << "25" << "" << "aac" << 0 << 0 << 1;
-  QTest::newRow("x264 wins over DivX") << "mp4" << "libx264" << "DivX" << "" << "libx264" << "libx264-default" << "30" << ""
+  QTest::newRow("x264 wins over DivX") << "mp4" << "libx264" << "DivX" << "" << "libx264" << "libx264-default" << "25" << ""
                                        << "aac" << 0 << 0 << 1;
-  QTest::newRow("x264 wins over MPEG-2") << "mp4" << "libx264" << "MPEG-2" << "" << "libx264" << "libx264-default" << "30"
+  QTest::newRow("x264 wins over MPEG-2") << "mp4" << "libx264" << "MPEG-2" << "" << "libx264" << "libx264-default" << "25"
                                          << "" << "aac" << 0 << 0 << 1;
   QTest::newRow("DivX tag") << "avi" << "mpeg4" << "DivX" << "" << "mpeg4" << "" << "25" << "DIVX" << "aac" << 0 << 0 << 1;
   QTest::newRow("DivX with rm: only the tag") << "rm" << "mpeg4" << "DivX" << "" << "mpeg4" << "" << "25" << "DIVX" << "aac"
@@ -179,22 +179,49 @@ void TestOptionBuilder::videoTexts() {
   f.Item.SourceSize = QStringLiteral("1280x720");
   f.Item.VAspect = QStringLiteral("ignore_me");
   f.Item.VFrameRate = QStringLiteral("ignore_me");
+  f.Item.VZoom = QStringLiteral("letterbox");
   TOutputOptions o = Build(f.Item);
   QCOMPARE(o.VideoFrameSize, QStringLiteral("1280x720"));
+  QVERIFY(o.VideoFrameSizeIsSource);
   QVERIFY(o.VideoAspect.isEmpty());
   QVERIFY(o.VideoFrameRate.isEmpty());
+  QCOMPARE(o.VideoZoom, QStringLiteral("letterbox"));
 
   f.Item.VSize = QStringLiteral("320x240");
   f.Item.VAspect = QStringLiteral("16:9");
   f.Item.VFrameRate = QStringLiteral("30000/1001");
+  f.Item.VZoom = QStringLiteral("crop");
   o = Build(f.Item);
   QCOMPARE(o.VideoFrameSize, QStringLiteral("320x240"));
+  QVERIFY(!o.VideoFrameSizeIsSource);
   QCOMPARE(o.VideoAspect, QStringLiteral("16:9"));
   QCOMPARE(o.VideoFrameRate, QStringLiteral("30000/1001"));
+  QCOMPARE(o.VideoZoom, QStringLiteral("crop"));
+
+  // The user's frame rate stays with x264 too; its preset still comes.
+  f.Item.VCodec = QStringLiteral("libx264");
+  f.Item.VFrameRate = QStringLiteral("15");
+  o = Build(f.Item);
+  QCOMPARE(o.VideoFrameRate, QStringLiteral("15"));
+  QCOMPARE(o.VideoPreset, QStringLiteral("libx264-default"));
+  f.Item.VFrameRate = QStringLiteral("ignore_me");
+  QVERIFY(Build(f.Item).VideoFrameRate.isEmpty());
+
+  // "default" stands for the current entries' bitrates, estimate or not.
+  TAudioCodc audio;
+  audio.Bitrate = QStringLiteral("96K");
+  f.Entry.Bitrate = QStringLiteral("900K");
+  f.Item.AudioCodc = &audio;
+  f.Item.VBitrate = QStringLiteral("default");
+  f.Item.ABitrate = QStringLiteral("default");
+  o = Build(f.Item);
+  QCOMPARE(o.VideoBitrate, 900000);
+  QCOMPARE(o.AudioBitrate, 96000);
 }
 
 void TestOptionBuilder::crop_data() {
-  QTest::addColumn<QString>("size");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("size");   // VSize
   QTest::addColumn<double>("top");
   QTest::addColumn<double>("bottom");
   QTest::addColumn<double>("left");
@@ -203,19 +230,29 @@ void TestOptionBuilder::crop_data() {
   QTest::addColumn<int>("cropBottom");
   QTest::addColumn<int>("cropLeft");
   QTest::addColumn<int>("cropRight");
-  QTest::newRow("720 at 10.5%: 75.6 -> 74") << "1280x720" << 10.5 << 0.0 << 0.0 << 0.0 << 74 << 0 << 0 << 0;
-  QTest::newRow("480 at 10.5%: 50") << "640x480" << 10.5 << 0.0 << 0.0 << 0.0 << 50 << 0 << 0 << 0;
-  QTest::newRow("480 at 11 and 11.5%") << "640x480" << 11.0 << 11.5 << 0.0 << 0.0 << 52 << 54 << 0 << 0;
-  QTest::newRow("width margins") << "640x480" << 0.0 << 0.0 << 10.0 << 0.4 << 0 << 0 << 64 << 2;
+  QTest::addColumn<QString>("frameSize");
+  QTest::newRow("720 at 10.5%: 75.6 -> 74") << "1280x720" << "1280x720" << 10.5 << 0.0 << 0.0 << 0.0 << 74 << 0 << 0 << 0 << "1280x720";
+  QTest::newRow("480 at 10.5%: 50") << "640x480" << "640x480" << 10.5 << 0.0 << 0.0 << 0.0 << 50 << 0 << 0 << 0 << "640x480";
+  QTest::newRow("480 at 11 and 11.5%") << "640x480" << "640x480" << 11.0 << 11.5 << 0.0 << 0.0 << 52 << 54 << 0 << 0 << "640x480";
+  QTest::newRow("width margins") << "640x480" << "640x480" << 0.0 << 0.0 << 10.0 << 0.4 << 0 << 0 << 64 << 2 << "640x480";
+  // Percentages of the source, whatever the output size.
+  QTest::newRow("1080p source to 320x240: 10% is 108") << "1920x1080" << "320x240" << 10.0 << 0.0 << 10.0 << 0.0 << 108 << 0 << 192 << 0 << "320x240";
+  QTest::newRow("480 source to 720p: 30% is 144") << "640x480" << "1280x720" << 30.0 << 0.0 << 0.0 << 0.0 << 144 << 0 << 0 << 0 << "1280x720";
+  QTest::newRow("25% each way into 1080p") << "640x480" << "1920x1080" << 25.0 << 25.0 << 0.0 << 0.0 << 120 << 120 << 0 << 0 << "1920x1080";
+  // The source's own size becomes the size that remains.
+  QTest::newRow("source size keeps the cropped size") << "1920x1080" << "ignore_me" << 10.0 << 10.0 << 0.0 << 0.0 << 108 << 108 << 0 << 0 << "1920x864";
+  QTest::newRow("odd source, odd remainder") << "321x241" << "ignore_me" << 0.0 << 1.0 << 1.0 << 0.0 << 0 << 2 << 2 << 0 << "319x239";
 }
 
 void TestOptionBuilder::crop() {
+  QFETCH(QString, source);
   QFETCH(QString, size);
   QFETCH(double, top);
   QFETCH(double, bottom);
   QFETCH(double, left);
   QFETCH(double, right);
   TFixtureItem f;
+  f.Item.SourceSize = source;
   f.Item.VSize = size;
   f.Item.CropEft = std::make_unique<TCropEft>();
   f.Item.CropEft->Top = top;
@@ -227,6 +264,8 @@ void TestOptionBuilder::crop() {
   QTEST(o.CropBottom, "cropBottom");
   QTEST(o.CropLeft, "cropLeft");
   QTEST(o.CropRight, "cropRight");
+  QTEST(o.VideoFrameSize, "frameSize");
+  QCOMPARE(o.VideoFrameSizeIsSource, size == QLatin1String("ignore_me"));
 }
 
 void TestOptionBuilder::cropWithUnreadableSizeIsSkippedAndLogged() {

@@ -210,6 +210,7 @@ void TestProbe::assignProfile() {
   other.VCodecDefault = QStringLiteral("none");
   other.ACodecDefault = QStringLiteral("none");
   other.ExtName = QStringLiteral("avi");
+  other.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
   item.AVolume = 80;
   row.AssignProfile(&other);
   QCOMPARE(item.VideoCodc, profile.VideoCodecs[1].get());
@@ -217,35 +218,72 @@ void TestProbe::assignProfile() {
   QCOMPARE(item.AVolume, 80);
   QCOMPARE(item.OutExt, QStringLiteral("avi"));
   QCOMPARE(item.Metadata, nullptr);
+
+  // A profile without video entries (an audio format) leaves no video value
+  // of the earlier profile behind, and the estimate counts no video.
+  TProfile wav;
+  wav.ExtName = QStringLiteral("wav");
+  wav.ACodecDefault = QStringLiteral("PCM");
+  auto pcm = std::make_unique<TAudioCodc>();
+  pcm->Name = QStringLiteral("PCM");
+  pcm->Codec = QStringLiteral("pcm_s16le");
+  pcm->SampleRate = QStringLiteral("44100");
+  pcm->Channels = QStringLiteral("2");
+  wav.AudioCodecs.push_back(std::move(pcm));
+  row.AssignProfile(&wav);
+  QCOMPARE(item.VideoCodc, nullptr);
+  for (const QString *value : {&item.VCodec, &item.VSize, &item.VBitrate, &item.VAspect, &item.VFrameRate, &item.VZoom})
+    QVERIFY2(value->isEmpty(), qPrintable(*value));
+  QCOMPARE(item.ACodec, QStringLiteral("pcm_s16le"));
 }
 
 void TestProbe::refreshSize_data() {
+  QTest::addColumn<QString>("profile");   // "video", "audio" (no video entries) or "none"
+  QTest::addColumn<QString>("source");    // SourceSize; empty: no picture
+  QTest::addColumn<QString>("acodec");
   QTest::addColumn<QString>("vbitrate");
   QTest::addColumn<QString>("abitrate");
   QTest::addColumn<qint64>("duration");
   QTest::addColumn<int>("trim");   // -1 none, 0 attached not applied, else seconds applied
   QTest::addColumn<QString>("text");
-  QTest::newRow("example 11.89MB") << "1500K" << "128K" << qint64(60000000) << -1 << "11.89MB";
-  QTest::newRow("empty video") << "" << "128K" << qint64(60000000) << -1 << "960.00KB";
-  QTest::newRow("audio not a number: 192") << "" << "abc" << qint64(10000000) << -1 << "240.00KB";
-  QTest::newRow("no duration") << "1500K" << "128K" << qint64(-1) << -1 << "";
-  QTest::newRow("trim not applied") << "1500K" << "128K" << qint64(60000000) << 0 << "";
-  QTest::newRow("trim 30 s") << "1500K" << "128K" << qint64(-1) << 30 << "5.95MB";
-  QTest::newRow("default from entries") << "default" << "default" << qint64(60000000) << -1 << "11.89MB";
+  QTest::newRow("example 11.89MB") << "video" << "320x240" << "aac" << "1500K" << "128K" << qint64(60000000) << -1 << "11.89MB";
+  QTest::newRow("empty video") << "video" << "320x240" << "aac" << "" << "128K" << qint64(60000000) << -1 << "960.00KB";
+  QTest::newRow("audio not a number: 192") << "video" << "320x240" << "aac" << "" << "abc" << qint64(10000000) << -1 << "240.00KB";
+  QTest::newRow("no duration") << "video" << "320x240" << "aac" << "1500K" << "128K" << qint64(-1) << -1 << "";
+  QTest::newRow("trim not applied") << "video" << "320x240" << "aac" << "1500K" << "128K" << qint64(60000000) << 0 << "";
+  QTest::newRow("trim 30 s") << "video" << "320x240" << "aac" << "1500K" << "128K" << qint64(-1) << 30 << "5.95MB";
+  QTest::newRow("default from entries") << "video" << "320x240" << "aac" << "default" << "default" << qint64(60000000) << -1 << "11.89MB";
+  // The estimate follows the current profile and what the source holds.
+  QTest::newRow("audio profile: no video part") << "audio" << "320x240" << "libmp3lame" << "1500K" << "128K" << qint64(60000000) << -1 << "960.00KB";
+  QTest::newRow("sound-only source, video profile") << "video" << "" << "aac" << "1500K" << "128K" << qint64(60000000) << -1 << "960.00KB";
+  // 44100 x 2 x 2 bytes x 10 s = 1764000 bytes.
+  QTest::newRow("pcm 16-bit stereo") << "audio" << "320x240" << "pcm_s16le" << "" << "" << qint64(10000000) << -1 << "1.68MB";
+  QTest::newRow("pcm 8-bit") << "audio" << "" << "pcm_u8" << "" << "" << qint64(10000000) << -1 << "861.33KB";
+  QTest::newRow("no profile, trimmed") << "none" << "320x240" << "aac" << "1500K" << "128K" << qint64(-1) << 30 << "";
 }
 
 void TestProbe::refreshSize() {
+  QFETCH(QString, profile);
+  QFETCH(QString, source);
+  QFETCH(QString, acodec);
   QFETCH(QString, vbitrate);
   QFETCH(QString, abitrate);
   QFETCH(qint64, duration);
   QFETCH(int, trim);
+  TProfile videoProfile, audioProfile;
+  videoProfile.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
   TVideoCodc v;
   v.Bitrate = QStringLiteral("1500K");
   TAudioCodc a;
   a.Bitrate = QStringLiteral("128K");
   TMediaInfo item;
+  item.Profile = profile == QLatin1String("video") ? &videoProfile : profile == QLatin1String("audio") ? &audioProfile : nullptr;
+  item.SourceSize = source;
   item.VideoCodc = &v;
   item.AudioCodc = &a;
+  item.ACodec = acodec;
+  item.ASampleRate = QStringLiteral("44100");
+  item.AChannels = QStringLiteral("2");
   item.VBitrate = vbitrate;
   item.ABitrate = abitrate;
   if (trim >= 0) {
@@ -262,7 +300,11 @@ void TestProbe::refreshSize() {
 }
 
 void TestProbe::refreshSizeWithUnreadableBitrateThrowsAndKeepsText() {
+  TProfile profile;
+  profile.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
   TVidoeItemFrm row;
+  row.Item()->Profile = &profile;
+  row.Item()->SourceSize = QStringLiteral("320x240");
   row.Item()->VBitrate = QStringLiteral("1500K");
   row.Item()->ABitrate = QStringLiteral("128K");
   row.RefreshSize();

@@ -36,6 +36,8 @@ class TestCropBox : public QObject {
   void releaseAfterResetRewritesTexts();
   void loadTruncatesButShowsStoredText();
   void resetClearsEntity();
+  void boxAndMasksFollowTheLetterboxedPicture_data();
+  void boxAndMasksFollowTheLetterboxedPicture();
 
  private:
   void OpenForm(std::unique_ptr<TMediaInfo> item = nullptr);
@@ -305,6 +307,67 @@ void TestCropBox::resetClearsEntity() {
   QCOMPARE(f.CropBoxRect(), QRect(0, 0, 345, 260));
   QCOMPARE(f.spnlhideBtm->height(), 0);
   QVERIFY(!f.sbtbtnMarOK->isEnabled());
+}
+
+// A 16:9 clip is letterboxed in the 345 x 260 panel: the picture is
+// 345 x 194 at y 33. The box, the masks and the percentages are the
+// picture's, so a mask covers exactly the share of the picture that the
+// conversion cuts.
+void TestCropBox::boxAndMasksFollowTheLetterboxedPicture_data() {
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QPoint>("to");
+  QTest::addColumn<QRect>("box");
+  QTest::addColumn<QRect>("topMask");     // in video panel coordinates
+  QTest::addColumn<QRect>("bottomMask");
+  QTest::addColumn<QString>("top");
+  QTest::addColumn<QString>("bottom");
+  QTest::addColumn<QString>("left");
+  QTest::newRow("top edge down 19 of 194 rows") << QPoint(172, 2) << QPoint(172, 21) << QRect(0, 19, 345, 175)
+                                                << QRect(0, 33, 345, 19) << QRect(0, 227, 345, 0) << "9.79" << "0" << "0";
+  QTest::newRow("bottom edge up to the middle") << QPoint(172, 192) << QPoint(172, 99) << QRect(0, 0, 345, 101)
+                                                << QRect(0, 33, 345, 0) << QRect(0, 134, 345, 93) << "0" << "47.9" << "0";
+  QTest::newRow("corner: a tenth off top and left") << QPoint(2, 2) << QPoint(36, 21) << QRect(34, 19, 311, 175)
+                                                    << QRect(0, 33, 345, 19) << QRect(0, 227, 345, 0) << "9.79" << "0"
+                                                    << "9.85";
+}
+
+void TestCropBox::boxAndMasksFollowTheLetterboxedPicture() {
+  QFETCH(QPoint, from);
+  QFETCH(QPoint, to);
+  OpenForm(TPreviewEnv::Item("bands169.mp4"));
+  TEffectForm &f = *FForm;
+  QCOMPARE(f.PictureArea(), QRect(0, 33, 345, 194));
+  QCOMPARE(f.CropBoxRect(), QRect(0, 0, 345, 194));
+  Drag(from, to);
+  QTEST(f.CropBoxRect(), "box");
+  auto inPanel = [&](QWidget *mask) { return QRect(mask->mapTo(f.spnlOriginalVdo, QPoint(0, 0)), mask->size()); };
+  QTEST(inPanel(f.spnlhideTop), "topMask");
+  QTEST(inPanel(f.spnlhideBtm), "bottomMask");
+  QTEST(f.editTop->text(), "top");
+  QTEST(f.editBtm->text(), "bottom");
+  QTEST(f.editLeft->text(), "left");
+  QTest::mouseClick(f.sbtbtnMarOK, Qt::LeftButton);
+  QVERIFY(FItem->CropEft && FItem->CropEft->Enabled);
+  QCOMPARE(CropBox::FloatText(FItem->CropEft->Top), f.editTop->text());
+  QCOMPARE(CropBox::FloatText(FItem->CropEft->Bottom), f.editBtm->text());
+
+  // Opened again, the stored percentages give the same box on the picture
+  // (up to the pixel that loading truncates).
+  const QRect applied = f.CropBoxRect();
+  auto again = TPreviewEnv::Item("bands169.mp4");
+  again->CropEft = std::make_unique<TCropEft>(*FItem->CropEft);
+  FForm.reset();
+  FItem = std::move(again);
+  FForm = std::make_unique<TEffectForm>();
+  FForm->FPageIndex = 1;
+  FForm->SetShowItem(FItem.get());
+  FForm->show();
+  const QRect loaded = FForm->CropBoxRect();
+  for (int d : {loaded.x() - applied.x(), loaded.y() - applied.y(), loaded.width() - applied.width(),
+                loaded.height() - applied.height()})
+    QVERIFY2(qAbs(d) <= 1, qPrintable(QStringLiteral("applied %1,%2 %3x%4, loaded %5,%6 %7x%8")
+                                          .arg(applied.x()).arg(applied.y()).arg(applied.width()).arg(applied.height())
+                                          .arg(loaded.x()).arg(loaded.y()).arg(loaded.width()).arg(loaded.height())));
 }
 
 QTEST_MAIN(TestCropBox)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -56,6 +57,7 @@ class TestConversionRun : public QObject {
   void stopAPausedRun();
   void failingTasksLogThreeLinesWhileOthersConvert();
   void runWithoutTasksEndsAtOnce();
+  void switchingToAnAudioProfileConvertsAndRefusalsStayReadable();
   void removingRowsDuringARun();
   void watermarkDrawnFromTheSecondPicture();
   void engineMessagesAreLogged();
@@ -220,6 +222,49 @@ void TestConversionRun::runWithoutTasksEndsAtOnce() {
   QCOMPARE(FList->RunningCount(), 1);
   QVERIFY(ended.wait(120000));
   QCOMPARE(FList->Row(0)->lblStatu->text(), QStringLiteral("转换完成"));
+}
+
+// A row that had a video profile and is then given an audio format keeps
+// nothing of the video values: it converts to a sound-only file. A run in
+// which every task is refused ends with the refusal as its last line.
+void TestConversionRun::switchingToAnAudioProfileConvertsAndRefusalsStayReadable() {
+  TProfile wav;
+  wav.Name = QStringLiteral("WAV");
+  wav.FullName = QStringLiteral("WAV 音频");
+  wav.ExtName = QStringLiteral("wav");
+  wav.ACodecDefault = QStringLiteral("PCM");
+  auto pcm = std::make_unique<TAudioCodc>();
+  pcm->Name = QStringLiteral("PCM");
+  pcm->Codec = QStringLiteral("pcm_s16le");
+  pcm->SampleRate = QStringLiteral("44100");
+  pcm->Channels = QStringLiteral("2");
+  wav.AudioCodecs.push_back(std::move(pcm));
+
+  Add({TestEnv::Fixture("video.mp4")});
+  SelectAllWithProfile();
+  PfDataAdapter->SetCurrentProfile(&wav);
+  TVidoeItemFrm *row = FList->Row(0);
+  QVERIFY(row->Item()->VCodec.isEmpty());
+  QCOMPARE(row->lblSize_C->text(), QStringLiteral("516.80KB"));   // 44100 x 2 x 2 bytes x 3 s
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 1);
+  QVERIFY(ended.wait(120000));
+  const QStringList files = QDir(FOut).entryList({"video.mp4_(new)_*.wav"}, QDir::Files);
+  QCOMPARE(files.size(), 1);
+  const QJsonObject probe = TestEnv::Probe(FOut + "/" + files[0]);
+  QCOMPARE(TestEnv::ProbeStream(probe, "audio")["codec_name"].toString(), QStringLiteral("pcm_s16le"));
+  QVERIFY(TestEnv::ProbeStream(probe, "video").isEmpty());
+  QVERIFY2(FLog.filter(QStringLiteral("***")).isEmpty(), qPrintable(FLog.join('\n')));
+
+  FLog.clear();
+  FList->SelectAll();
+  row->Item()->OutExt = QStringLiteral("nosuchcontainer");
+  FList->StartConversion();
+  QVERIFY(ended.wait(30000));
+  QStringList said = FLog;
+  said.removeAll(QString());
+  QVERIFY2(!said.isEmpty() && said.last().startsWith(QStringLiteral("***不能进行转换, 错误: ")), qPrintable(FLog.join('\n')));
 }
 
 void TestConversionRun::removingRowsDuringARun() {

@@ -152,6 +152,8 @@ void TestCtrlPanel::logAppendsAndReplaces() {
   PfDataAdapter->AddLog(QStringLiteral("***文件打开失败: x"));
   PfDataAdapter->AddLog(QString());
   QCOMPARE(log->toPlainText(), QStringLiteral("系统操作日志\nLibAVCodec not loaded.\n\n***文件打开失败: x\n"));
+  // The empty line that closes the form does not push the error out of view.
+  QCOMPARE(log->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("***文件打开失败: x"));
   PfDataAdapter->SetLogText(QStringLiteral("截图已保存"));
   QCOMPARE(log->toPlainText(), QStringLiteral("截图已保存"));
   PfDataAdapter->AddLog(QStringLiteral("#1234.5: next"));

@@ -1,0 +1,137 @@
+#include "FFVideoGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace ff {
+
+namespace {
+// Even, rounding down, 0 allowed: offsets of 4:2:0 pictures.
+int EvenOffset(int v) { return v > 0 ? 2 * (v / 2) : 0; }
+
+// Even and at least 2, rounding to the nearest.
+int EvenNearest(double v) { return std::max(2, 2 * int(std::lround(v / 2.0))); }
+
+void Reduce(int &num, int &den) {
+  const int g = std::gcd(num, den);
+  if (g > 1) num /= g, den /= g;
+}
+
+QString CropFilter(int w, int h, int x, int y) {
+  return QStringLiteral("crop=w=%1:h=%2:x=%3:y=%4:exact=1").arg(w).arg(h).arg(x).arg(y);
+}
+
+QString ScaleFilter(int w, int h) { return QStringLiteral("scale=%1:%2").arg(w).arg(h); }
+
+void AddRotation(int rotation, QStringList &filters) {
+  if (rotation == 90) filters << QStringLiteral("transpose=clock");
+  else if (rotation == 270) filters << QStringLiteral("transpose=cclock");
+  else if (rotation == 180) filters << QStringLiteral("hflip") << QStringLiteral("vflip");
+}
+
+// Largest picture of display aspect a inside w x h (even sizes).
+void FitInside(double a, int w, int h, int &fw, int &fh) {
+  if (double(w) / h > a) {
+    fh = h;
+    fw = std::min(w, EvenNearest(h * a));
+  } else {
+    fw = w;
+    fh = std::min(h, EvenNearest(w / a));
+  }
+}
+
+// Smallest picture of display aspect a that covers w x h.
+void Cover(double a, int w, int h, int &cw, int &ch) {
+  if (double(w) / h > a) {
+    cw = w;
+    ch = std::max(h, EvenNearest(w / a));
+  } else {
+    ch = h;
+    cw = std::max(w, EvenNearest(h * a));
+  }
+}
+}  // namespace
+
+bool ParseZoomMode(const QString &text, TZoomMode &mode) {
+  const QString t = text.trimmed().toLower();
+  if (t.isEmpty() || t == QLatin1String("stretch")) mode = TZoomMode::Stretch;
+  else if (t == QLatin1String("letterbox")) mode = TZoomMode::Letterbox;
+  else if (t == QLatin1String("crop")) mode = TZoomMode::CropFill;
+  else return false;
+  return true;
+}
+
+int RotationFromMatrixAngle(double angle) {
+  if (!std::isfinite(angle)) return 0;
+  // The matrix turns counter-clockwise; showing it upright turns clockwise.
+  double theta = -angle;
+  theta -= 360.0 * std::floor(theta / 360.0 + 0.9 / 360.0);
+  for (int quarter : {90, 180, 270})
+    if (std::fabs(theta - quarter) < 1.0) return quarter;
+  return 0;
+}
+
+int EvenDown(int v) { return std::max(2, 2 * (v / 2)); }
+
+TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
+  TVideoGeometry g;
+  const int cropW = in.Width - in.CropLeft - in.CropRight;
+  const int cropH = in.Height - in.CropTop - in.CropBottom;
+  if (in.CropTop > 0 || in.CropBottom > 0 || in.CropLeft > 0 || in.CropRight > 0)
+    g.Upright << CropFilter(cropW, cropH, in.CropLeft, in.CropTop);
+
+  AddRotation(in.Rotation, g.Upright);
+  const bool quarter = in.Rotation == 90 || in.Rotation == 270;
+  const int uprightW = quarter ? cropH : cropW;
+  const int uprightH = quarter ? cropW : cropH;
+  int sarNum = in.SarNum > 0 && in.SarDen > 0 ? in.SarNum : 1;
+  int sarDen = in.SarNum > 0 && in.SarDen > 0 ? in.SarDen : 1;
+  if (quarter) std::swap(sarNum, sarDen);
+  Reduce(sarNum, sarDen);
+
+  const bool sourceSize = in.SizeIsSource || in.OutWidth <= 0 || in.OutHeight <= 0;
+  if (sourceSize) {
+    // The source's own pixels and pixel shape; an odd row or column is cut.
+    g.Width = in.EvenWidth ? EvenDown(uprightW) : uprightW;
+    g.Height = in.EvenHeight ? EvenDown(uprightH) : uprightH;
+    if (g.Width != uprightW || g.Height != uprightH) g.Fit << CropFilter(g.Width, g.Height, 0, 0);
+    g.SarNum = sarNum;
+    g.SarDen = sarDen;
+    g.Fit << QStringLiteral("setsar=%1/%2").arg(sarNum).arg(sarDen);
+    return g;
+  }
+
+  g.Width = in.OutWidth;
+  g.Height = in.OutHeight;
+  const double aspect = double(uprightW) * sarNum / sarDen / uprightH;
+  switch (in.Zoom) {
+    case TZoomMode::Stretch:
+      g.Fit << ScaleFilter(g.Width, g.Height);
+      break;
+    case TZoomMode::Letterbox: {
+      int fw = 0, fh = 0;
+      FitInside(aspect, g.Width, g.Height, fw, fh);
+      g.Fit << ScaleFilter(fw, fh);
+      if (fw != g.Width || fh != g.Height)
+        g.Fit << QStringLiteral("pad=w=%1:h=%2:x=%3:y=%4:color=black")
+                         .arg(g.Width)
+                         .arg(g.Height)
+                         .arg(EvenOffset((g.Width - fw) / 2))
+                         .arg(EvenOffset((g.Height - fh) / 2));
+      break;
+    }
+    case TZoomMode::CropFill: {
+      int cw = 0, ch = 0;
+      Cover(aspect, g.Width, g.Height, cw, ch);
+      g.Fit << ScaleFilter(cw, ch);
+      if (cw != g.Width || ch != g.Height)
+        g.Fit << CropFilter(g.Width, g.Height, EvenOffset((cw - g.Width) / 2), EvenOffset((ch - g.Height) / 2));
+      break;
+    }
+  }
+  g.Fit << QStringLiteral("setsar=1/1");
+  return g;
+}
+
+}  // namespace ff

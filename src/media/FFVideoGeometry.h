@@ -1,0 +1,53 @@
+#pragma once
+// The shape of a converted picture: from the source's coded size, its pixel
+// shape (sample aspect ratio) and display rotation, the crop margins, the
+// requested frame size and the zoom mode, the output size and the filters
+// that make it. Pure code, so every case can be checked without a file.
+//
+// Order of the work: the margins are cut from the coded picture, the
+// picture is turned upright, then it is brought to the output size.
+#include <QString>
+#include <QStringList>
+
+namespace ff {
+
+enum class TZoomMode {
+  Stretch,    // fill the frame, the shape follows the frame
+  Letterbox,  // fit inside the frame, black bars on the free sides
+  CropFill,   // fill the frame, the overhang cut off around the centre
+};
+
+// "stretch", "letterbox", "crop" (letter case ignored); empty: Stretch.
+// False for any other text.
+bool ParseZoomMode(const QString &text, TZoomMode &mode);
+
+struct TVideoGeometryIn {
+  int Width = 0, Height = 0;      // coded size of the source
+  int SarNum = 0, SarDen = 0;     // pixel shape; 0: square
+  int Rotation = 0;               // clockwise degrees to show it upright: 0, 90, 180, 270
+  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // pixels of the coded picture
+  int OutWidth = 0, OutHeight = 0;  // requested frame size; 0: the (cropped, upright) source's
+  bool SizeIsSource = false;      // the requested size names the source's own (cropped) size
+  TZoomMode Zoom = TZoomMode::Stretch;
+  bool EvenWidth = true, EvenHeight = true;  // the pixel format halves the colour planes that way
+};
+
+struct TVideoGeometry {
+  int Width = 0, Height = 0;      // of the output picture
+  int SarNum = 1, SarDen = 1;     // of the output picture
+  QStringList Upright;            // the crop and the rotation: the source as the user set it up
+  QStringList Fit;                // scaling, padding, centre cut, pixel shape: to the output size
+  QStringList Filters() const { return Upright + Fit; }
+};
+
+// The clockwise rotation (0, 90, 180, 270) that a display matrix asks for,
+// from its angle in degrees as av_display_rotation_get gives it (counter-
+// clockwise); angles that are not a quarter turn count as 0.
+int RotationFromMatrixAngle(double angle);
+
+// 2 x (v div 2), at least 2: 4:2:0 pictures need even sizes.
+int EvenDown(int v);
+
+TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in);
+
+}  // namespace ff
