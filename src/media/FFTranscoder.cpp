@@ -363,7 +363,6 @@ void TTranscoder::WriteHeader() {
     Check(avio_open(&FOut->pb, name.constData(), AVIO_FLAG_WRITE), FPlan.FileName);
   }
   Check(avformat_write_header(FOut.get(), nullptr), QStringLiteral("Could not write the header of %1").arg(FPlan.FileName));
-  FHeaderWritten = true;
 }
 
 void TTranscoder::SeekInput() {

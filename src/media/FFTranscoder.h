@@ -63,7 +63,6 @@ class TTranscoder {
   ff::Packet FPacket = ff::NewPacket();
   ff::Packet FOutPacket = ff::NewPacket();
   ff::Frame FFiltered = ff::NewFrame();
-  bool FHeaderWritten = false;
   bool FStopped = false;
   QString FError;
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
