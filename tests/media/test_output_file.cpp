@@ -60,13 +60,14 @@ bool DecodesToTheEnd(const QString &file) {
   return Ffmpeg({"-v", "error", "-xerror", "-i", file, "-f", "null", "-"});
 }
 
-// A clip large enough (about 1 MB) that a small disk fills while it is written.
+// A clip whose output (about 1.5 MB) fills a small disk while it is written.
 QString BigClip() {
   static QString clip;
   if (clip.isEmpty()) {
     const QString path = NewTempDir() + "/big.mp4";
-    if (Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "8", "-c:v", "libx264", "-preset",
-                "ultrafast", "-pix_fmt", "yuv420p", path}))
+    // Noise keeps the encoder from squeezing it: the output is several of the muxer's 256 KB buffers.
+    if (Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25,noise=alls=20:allf=t", "-t", "6", "-c:v", "libx264",
+                "-preset", "ultrafast", "-pix_fmt", "yuv420p", path}))
       clip = path;
   }
   return clip;
@@ -75,7 +76,7 @@ QString BigClip() {
 TOutputOptions Plain() {
   TOutputOptions o;
   o.VideoCodec = "libx264";
-  o.VideoBitrate = 1000000;
+  o.VideoBitrate = 2000000;
   return o;
 }
 
@@ -189,14 +190,16 @@ class TestOutputFile : public QObject {
   void fullDisk_data() {
     QTest::addColumn<QString>("ext");
     QTest::addColumn<int>("shortBy");   // kilobytes fewer than the complete file needs; 0: a quarter of it
-    QTest::newRow("mp4 early") << "mp4" << 0;
-    QTest::newRow("mp4 at its index") << "mp4" << 8;
-    QTest::newRow("mkv early") << "mkv" << 0;
-    QTest::newRow("mkv at its end") << "mkv" << 4;
+    QTest::addColumn<QString>("failedAt");
+    QTest::newRow("mp4 early") << "mp4" << 0 << "Writing ";
+    QTest::newRow("mp4 at its index") << "mp4" << 8 << "Could not finish the output file";
+    QTest::newRow("mkv early") << "mkv" << 0 << "Writing ";
+    QTest::newRow("mkv at its end") << "mkv" << 4 << "Could not finish the output file";
   }
   void fullDisk() {
     QFETCH(QString, ext);
     QFETCH(int, shortBy);
+    QFETCH(QString, failedAt);
     const QString clip = BigClip();
     QVERIFY(!clip.isEmpty());
     // The size of the complete file, learnt from a run on a roomy disk.
@@ -206,7 +209,7 @@ class TestOutputFile : public QObject {
     QVERIFY(probe.RunAll());
     QVERIFY(probe.Ends.value(0).Completed);
     const int whole = int(QFileInfo(roomy).size() / 1024);
-    QVERIFY2(whole > 200, qPrintable(QString::number(whole)));
+    QVERIFY2(whole > 1024, qPrintable(QString::number(whole)));
     const int kilobytes = shortBy > 0 ? whole - shortBy : whole / 4;
     TSmallDisk disk(kilobytes);
     if (!disk.Available()) QSKIP(qPrintable(disk.SkipReason()));
@@ -220,7 +223,8 @@ class TestOutputFile : public QObject {
     const TTerminateInfo &failed = r.Ends[0].TaskIndex == 0 ? r.Ends[0] : r.Ends[1];
     const TTerminateInfo &other = r.Ends[0].TaskIndex == 0 ? r.Ends[1] : r.Ends[0];
     QVERIFY(failed.HadError && !failed.Completed);
-    QVERIFY2(failed.ErrorText.contains("No space left on device"), qPrintable(failed.ErrorText));
+    QVERIFY2(failed.ErrorText.contains("No space left on device") && failed.ErrorText.startsWith(failedAt),
+             qPrintable(failed.ErrorText));
     QVERIFY(failed.OutputFile.isEmpty());
     QVERIFY2(other.Completed, qPrintable(other.ErrorText));
     QVERIFY(DecodesToTheEnd(elsewhere));
