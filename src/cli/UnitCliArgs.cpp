@@ -153,6 +153,11 @@ QString UsageText() {
       "  --font FACE,SIZE[,COLOR][,bold|italic|underline|strikeout]  font of the watermark\n"
       "                             (default: white bold 18-point Tahoma)\n"
       "\n"
-      "Exit status: 0 every file converted, 1 a file failed, 2 bad command line,\n"
-      "130 interrupted (Ctrl-C; the outputs written so far are closed properly).\n");
+      "Outputs are written as NAME.part and get their name when complete (or when\n"
+      "stopped, closed properly); a failed file leaves nothing behind.\n"
+      "\n"
+      "Exit status: 0 every file converted, 1 a file failed, 2 bad command line or\n"
+      "a refused value; 128 + the signal's number when stopped by a signal: 130 for\n"
+      "Ctrl-C (SIGINT), 143 for SIGTERM, 129 for SIGHUP (every running file is stopped\n"
+      "and its output closed properly; a second signal ends at once, leaving .part files).\n");
 }

@@ -129,6 +129,8 @@ void TCliBatch::JobProgress(TCliJob &job, PProgressInfo info) {
 
 void TCliBatch::JobTerminate(TCliJob &job, const TTerminateInfo &info) {
   if (info.TaskIndex >= 0) {
+    // The engine may have drawn another name when the planned one was taken meanwhile.
+    if (!info.OutputFile.isEmpty()) job.Out.OutputFile = info.OutputFile;
     if (info.Completed) Finish(job, QStringLiteral("finished"), QString());
     else if (info.HadError) Finish(job, QStringLiteral("failed"), info.ErrorText);
     else Finish(job, QStringLiteral("stopped"), QStringLiteral("stopped before the end"));
@@ -160,9 +162,10 @@ void TCliBatch::Report(const TCliJob &job) {
   else if (ok) FConsole.Info(JobLine(job));
 }
 
-void TCliBatch::Interrupt() {
+void TCliBatch::Interrupt(int exitCode) {
   if (FInterrupted || FDone) return;
   FInterrupted = true;
+  FInterruptCode = exitCode;
   FConsole.Error(QStringLiteral("vconv-cli: interrupted, stopping..."));
   for (const auto &job : FJobs) {
     if (job->State == jsRunning && job->Encoder) job->Encoder->Stop(false);
@@ -180,6 +183,6 @@ void TCliBatch::CheckDone() {
   int code = ceOk;
   for (const auto &job : FJobs)
     if (job->Status != QLatin1String("finished")) code = ceFailed;
-  if (FInterrupted) code = ceInterrupted;
+  if (FInterrupted) code = FInterruptCode;
   if (OnFinished) OnFinished(code);
 }

@@ -26,8 +26,9 @@ class TCliBatch : public QObject {
   std::function<void(int exitCode)> OnFinished;
 
   void Start();
-  // Ctrl-C: no further file starts, running ones stop and close their outputs.
-  void Interrupt();
+  // A stop signal: no further file starts, running ones stop and close
+  // their outputs; the batch then finishes with exitCode.
+  void Interrupt(int exitCode = ceInterrupted);
   bool Interrupted() const { return FInterrupted; }
   const std::vector<std::unique_ptr<TCliJob>> &Jobs() const { return FJobs; }
 
@@ -51,6 +52,7 @@ class TCliBatch : public QObject {
   size_t FNext = 0;
   int FRunning = 0;
   bool FInterrupted = false;
+  int FInterruptCode = ceInterrupted;
   bool FScheduling = false;
   bool FDone = false;
 };

@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QCommandLineParser>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <vector>
@@ -32,7 +35,8 @@ bool ParseNumbers(const QString &text, int count, std::vector<double> &values) {
 bool ParseTrim(const QString &text, TCliTrim &trim, QString &error) {
   const QStringList parts = text.split(QLatin1Char(','));
   if (parts.size() != 2 || !ParseTimeText(parts[0], trim.StartTime) || !ParseTimeText(parts[1], trim.TimeLength)) {
-    error = QStringLiteral("--trim wants START,LENGTH (seconds or hh:mm:ss[.mmm]), not \"%1\"").arg(text);
+    error = QStringLiteral("--trim wants START,LENGTH (seconds or hh:mm:ss[.mmm], at most 1000000 hours), not \"%1\"")
+                .arg(text);
     return false;
   }
   if (trim.TimeLength <= 0) {
@@ -149,16 +153,28 @@ bool ParseEffectOptions(const QCommandLineParser &p, TCliOptions &o, QString &er
 }
 
 
+// A million hours at most, so that sums of times never overflow.
 bool ParseTimeText(const QString &text, int64_t &microseconds) {
+  constexpr double MaxSeconds = 1000000.0 * 3600;
   static const QRegularExpression form(QStringLiteral("^\\s*(?:(?:(\\d+):)?(\\d+):)?(\\d+(?:\\.\\d*)?)\\s*$"));
   const QRegularExpressionMatch m = form.match(text);
   if (!m.hasMatch()) return false;
-  const int64_t hours = m.captured(1).toLongLong();
-  const int64_t minutes = m.captured(2).toLongLong();
+  bool hoursOk = true, minutesOk = true;
+  const qint64 hours = m.hasCaptured(1) ? m.captured(1).toLongLong(&hoursOk) : 0;
+  const qint64 minutes = m.hasCaptured(2) ? m.captured(2).toLongLong(&minutesOk) : 0;
   const double seconds = m.captured(3).toDouble();
+  if (!hoursOk || !minutesOk || !std::isfinite(seconds)) return false;
   if (m.hasCaptured(2) && seconds >= 60) return false;
   if (m.hasCaptured(1) && minutes >= 60) return false;
-  if (hours > 1000000) return false;
+  const double total = double(hours) * 3600 + double(minutes) * 60 + seconds;
+  if (total > MaxSeconds) return false;
   microseconds = (hours * 3600 + minutes * 60) * 1000000 + int64_t(std::llround(seconds * 1000000.0));
   return true;
+}
+
+QString FontFallbackWarning(const TCliFont &font) {
+  if (QFontDatabase::hasFamily(font.Name)) return {};
+  const QString used = QFontInfo(QFont(font.Name)).family();
+  return QStringLiteral("--font: there is no font \"%1\" on this system; the watermark is drawn in \"%2\"")
+      .arg(font.Name, used);
 }

@@ -10,3 +10,8 @@ bool ParseEffectOptions(const QCommandLineParser &parser, TCliOptions &options, 
 
 // "90", "1.5", "01:30", "00:01:30.250" -> microseconds; false when not a time.
 bool ParseTimeText(const QString &text, int64_t &microseconds);
+
+// The warning for a --font face that is not installed, naming the face the
+// watermark is drawn in instead; empty when the face is there. Needs the
+// application object (the font database).
+QString FontFallbackWarning(const TCliFont &font);

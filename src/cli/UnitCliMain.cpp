@@ -4,6 +4,7 @@
 #include "UnitCliBatch.h"
 #include "UnitCliCatalog.h"
 #include "UnitCliConsole.h"
+#include "UnitCliEffectArgs.h"
 #include "UnitCliSignals.h"
 #include "UnitCliValues.h"
 #include "UnitInstallFolder.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -98,6 +100,10 @@ int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, co
   settings.Crop = o.Crop;
   settings.WaterMark = o.WaterMark;
   settings.Font = o.Font;
+  if (o.Font) {
+    const QString warning = FontFallbackWarning(*o.Font);
+    if (!warning.isEmpty()) PrintTo(stderr, QStringLiteral("vconv-cli: warning: ") + warning + QLatin1Char('\n'));
+  }
   settings.LibFolder = hub.LibraryFolder();
   settings.OutputFolder = outputFolder.isEmpty() ? hub.OutputFolder : outputFolder;
   hub.SetOutputFolder(settings.OutputFolder);
@@ -115,8 +121,10 @@ int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, co
     app.exit(code);
   };
   WatchInterrupts(batch);
-  batch.Start();
-  if (!batch.Jobs().empty()) app.exec();
+  // Started from inside the event loop, so that a batch whose every file
+  // fails at once still ends it.
+  QTimer::singleShot(0, &batch, [&batch] { batch.Start(); });
+  app.exec();
   return exitCode;
 }
 

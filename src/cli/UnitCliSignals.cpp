@@ -4,28 +4,31 @@
 
 #include <QTimer>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
-volatile std::sig_atomic_t InterruptFlag = 0;
+volatile std::sig_atomic_t FirstSignal = 0;
 
-extern "C" void OnInterrupt(int) { InterruptFlag = 1; }
+extern "C" void OnStopSignal(int signal) {
+  if (FirstSignal) _exit(128 + signal);   // async-signal-safe: no cleanup, no output
+  FirstSignal = signal;
+}
 
 void Install(int signal) {
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
+  action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;   // the next signal of this kind ends the program
+  action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
 }
 }  // namespace
 
 void WatchInterrupts(TCliBatch &batch) {
-  Install(SIGINT);
-  Install(SIGTERM);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal);
   auto *timer = new QTimer(&batch);
   timer->setInterval(100);
   QObject::connect(timer, &QTimer::timeout, &batch, [&batch] {
-    if (InterruptFlag) batch.Interrupt();
+    if (FirstSignal) batch.Interrupt(128 + FirstSignal);
   });
   timer->start();
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Ctrl-C (SIGINT) and SIGTERM ask the batch to stop; a second Ctrl-C ends
-// the program at once. The handler only sets a flag that the event loop polls.
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP ask the batch to stop: no further file
+// starts, every running one stops and closes its output properly, and the
+// program exits with 128 + the signal's number (130, 143, 129). A second
+// signal during that stop ends the program at once; what was being written
+// then stays under its temporary ".part" name. The handler only sets a flag
+// that the event loop polls.
 class TCliBatch;
 
 void WatchInterrupts(TCliBatch &batch);

@@ -73,12 +73,13 @@ void ApplyTargetAndContainer(const TMediaInfo &item, TOutputOptions &o) {
 QString OutputFileName(const TMediaInfo &item, const TOutputBuildContext &context, const QString &fileExt) {
   QString folder = context.OutputFolder;
   while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1) folder.chop(1);
-  const QString stem = folder + QLatin1Char('/') + item.FileName + QStringLiteral("_(new)_");
   auto taken = context.NameTaken ? context.NameTaken
                                  : [](const QString &name) { return QFileInfo::exists(name); };
   QString name;
   do {
-    name = stem + TPFTools::RandomSuffix() + fileExt;
+    // A long source name is shortened so that the name stays within the file system's limit.
+    const QString end = QStringLiteral("_(new)_") + TPFTools::RandomSuffix() + fileExt;
+    name = folder + QLatin1Char('/') + TPFTools::FitFileName(item.FileName, end);
   } while (taken(name));
   return name;
 }

@@ -124,6 +124,7 @@ void TEncodeTask::Run() {
     end.HadError = !ok;
     end.ErrorText = transcoder.ErrorText();
     end.Completed = ok && !transcoder.Stopped();
+    if (ok) end.OutputFile = transcoder.OutputFile();
   }
   const bool ok = !end.HadError;
   if (!ok) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));

@@ -113,6 +113,10 @@ struct TTerminateInfo {
   bool Completed = false;  // ran to its end without being stopped
   bool HadError = false;   // ended through an error
   QString ErrorText;
+  // The name the output was written under: the one asked for, or another by
+  // the same rule when that one was taken meanwhile. Empty after a failure
+  // (nothing is left).
+  QString OutputFile;
 };
 
 // The picture of a hook call. It is made on first use, so a handler that

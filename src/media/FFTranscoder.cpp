@@ -19,35 +19,72 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
-TTranscoder::TTranscoder(TEncodeTask &task) : FTask(task), FPlan(task.FPlan), FIn(task.FInput.get()) {}
+namespace {
+// A muxer that opens its own files writes a picture sequence under names
+// made from the pattern: those are written in place. A single picture is
+// one file like any other.
+bool WritesOneFile(const ff::TOutputPlan &plan) {
+  if (!plan.Format || !(plan.Format->flags & AVFMT_NOFILE)) return true;
+  return strcmp(plan.Format->name, "image2") == 0 && !plan.FileName.contains(QLatin1Char('%'));
+}
+}  // namespace
+
+TTranscoder::TTranscoder(TEncodeTask &task)
+    : FTask(task), FPlan(task.FPlan), FIn(task.FInput.get()), FFile(FPlan.FileName, WritesOneFile(FPlan)) {}
 
 TTranscoder::~TTranscoder() = default;
 
+// The output gets its final name only once it is complete, or stopped by
+// the user and closed with its trailer; a failed one is removed.
 bool TTranscoder::Run() {
   try {
     Open();
     Loop();
     Flush();
-    Check(av_write_trailer(FOut.get()), QStringLiteral("Could not finish the output file"));
-    FPipes.clear();
-    FOut.reset();  // closes the file
+    WriteTrailer();
+    CloseOutput();
+    QString error;
+    if (!FFile.Commit(error)) Throw(error);
     ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);
     return true;
   } catch (const std::exception &e) {
     FError = QString::fromStdString(e.what());
   }
-  // Keep what was converted playable: close the output with its trailer.
-  if (FHeaderWritten) av_write_trailer(FOut.get());
-  const bool wroteNothing = !FHeaderWritten;
-  const QString name = FPlan.FileName;
-  FPipes.clear();
-  FOut.reset();
-  if (wroteNothing) QFile::remove(name);
+  DiscardOutput();
   return false;
 }
+
+// Called once, on the way to success only: an error path never writes it
+// (a second call after a failed one reads freed muxer state).
+void TTranscoder::WriteTrailer() {
+  Check(av_write_trailer(FOut.get()), QStringLiteral("Could not finish the output file %1").arg(FPlan.FileName));
+}
+
+// Buffered data reaches the file only here: a full disk may show first at this point.
+void TTranscoder::CloseOutput() {
+  FPipes.clear();
+  int ret = 0;
+  if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) ret = avio_closep(&FOut->pb);
+  FOut.reset();
+  Check(ret, QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
+}
+
+// Frees the muxer without a trailer: its data is of no use any more.
+void TTranscoder::DiscardOutput() {
+  FPipes.clear();
+  if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) avio_closep(&FOut->pb);
+  FOut.reset();
+  if (FFile.Discard())
+    TFFLogger::Post(llWarning, QStringLiteral("Task %1: the unfinished output %2 was removed.")
+                                   .arg(FTask.FIndex)
+                                   .arg(FFile.WriteName()));
+}
+
+QString TTranscoder::OutputFile() const { return FFile.FinalName(); }
 
 int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
   const int64_t base = FPlan.CopyTimestamps ? 0 : FStartUs;
@@ -63,7 +100,7 @@ void TTranscoder::Open() {
   if (FPlan.RecordingTime > 0) FTotalUs = FTotalUs > 0 ? std::min(FTotalUs, FPlan.RecordingTime) : FPlan.RecordingTime;
 
   AVFormatContext *oc = nullptr;
-  const QByteArray name = ff::PathArg(FPlan.FileName);
+  const QByteArray name = ff::PathArg(FFile.WriteName());
   Check(avformat_alloc_output_context2(&oc, FPlan.Format, nullptr, name.constData()),
         QStringLiteral("Could not create the output"));
   FOut.reset(oc);
@@ -347,14 +384,13 @@ void TTranscoder::AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteAr
 }
 
 void TTranscoder::WriteHeader() {
-  const QFileInfo info(FPlan.FileName);
+  const QFileInfo info(FFile.WriteName());
   if (!(FOut->oformat->flags & AVFMT_NOFILE)) {
     QDir().mkpath(info.absolutePath());
-    const QByteArray name = ff::PathArg(FPlan.FileName);
+    const QByteArray name = ff::PathArg(FFile.WriteName());
     Check(avio_open(&FOut->pb, name.constData(), AVIO_FLAG_WRITE), FPlan.FileName);
   }
   Check(avformat_write_header(FOut.get(), nullptr), QStringLiteral("Could not write the header of %1").arg(FPlan.FileName));
-  FHeaderWritten = true;
 }
 
 void TTranscoder::SeekInput() {

@@ -2,10 +2,13 @@
 // The decode-filter-encode loop of one task, run on the task's worker
 // thread: input streams are decoded, shaped by one filter graph per stream
 // (trim; crop, display rotation and the zoom mode to the output size as
-// FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and encoded
-// into the output, which is always closed with its trailer, also when the
-// task is stopped or fails midway.
+// FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and
+// encoded into the output. The output is written under a temporary name and
+// gets its final name once closed with its trailer, also when the task is
+// stopped; a task that fails removes it. Each FFmpeg object has one owner,
+// and the trailer is written at most once.
 #include "FFCommon.h"
+#include "FFOutputFile.h"
 #include "FFOutputSetup.h"
 
 #include <QImage>
@@ -25,6 +28,7 @@ class TTranscoder {
   bool Run();  // false with ErrorText
   bool Stopped() const { return FStopped; }
   QString ErrorText() const { return FError; }
+  QString OutputFile() const;  // the final name the output got
 
  private:
   void Open();
@@ -36,6 +40,9 @@ class TTranscoder {
   void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
   void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);
   void WriteHeader();
+  void WriteTrailer();
+  void CloseOutput();
+  void DiscardOutput();
   void SeekInput();
   void Loop();
   void Decode(TStreamPipe &pipe, const AVPacket *packet);
@@ -52,13 +59,13 @@ class TTranscoder {
   TEncodeTask &FTask;
   const ff::TOutputPlan &FPlan;
   AVFormatContext *FIn;
+  ff::TOutputFile FFile;
   ff::OutputContext FOut;
   std::vector<std::unique_ptr<TStreamPipe>> FPipes;
   std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
   ff::Packet FPacket = ff::NewPacket();
   ff::Packet FOutPacket = ff::NewPacket();
   ff::Frame FFiltered = ff::NewFrame();
-  bool FHeaderWritten = false;
   bool FStopped = false;
   QString FError;
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file

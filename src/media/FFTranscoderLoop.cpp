@@ -125,8 +125,11 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
     Check(ret, QStringLiteral("Encoding with %1 failed").arg(QLatin1String(pipe.Codec->name)));
     av_packet_rescale_ts(FOutPacket.get(), enc->time_base, pipe.Out->time_base);
     FOutPacket->stream_index = pipe.Out->index;
-    Check(av_interleaved_write_frame(FOut.get(), FOutPacket.get()),
-          QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
+    int written = av_interleaved_write_frame(FOut.get(), FOutPacket.get());
+    // A failed write of the buffered data (a full disk) is not always
+    // returned at once; the task ends at the first one, not at the trailer.
+    if (written >= 0 && FOut->pb && FOut->pb->error < 0) written = FOut->pb->error;
+    Check(written, QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
   }
 }
 

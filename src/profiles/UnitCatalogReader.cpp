@@ -24,6 +24,13 @@ bool IsText(const QDomNode &n) {
 TCatalogFile::TCatalogFile(const QString &path) : Path(path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw TCatalogError(path + QStringLiteral(": ") + file.errorString());
+  // The shipped files are a few kilobytes; a huge one is a mistake, and
+  // parsing it would take minutes and gigabytes.
+  if (file.size() > MaxCatalogFileBytes)
+    throw TCatalogError(QStringLiteral("%1: the file is too large for a catalog file (%2 bytes, at most %3)")
+                            .arg(path)
+                            .arg(file.size())
+                            .arg(MaxCatalogFileBytes));
   // Bytes, not text: the parser takes the encoding from the XML declaration.
   const QByteArray bytes = file.readAll();
   QString message;

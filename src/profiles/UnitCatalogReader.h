@@ -20,6 +20,9 @@ class TCatalogError : public std::exception {
   QByteArray FUtf8;
 };
 
+// Larger catalog files are refused before they are parsed.
+constexpr qint64 MaxCatalogFileBytes = 1024 * 1024;
+
 // One parsed catalog file. The reads take the element they look into, which
 // must belong to this file (the file's path goes into the error texts).
 class TCatalogFile {

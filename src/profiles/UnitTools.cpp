@@ -61,6 +61,19 @@ void CollectFiles(const QString &folder, const QString &upperFilter, QSet<QStrin
 QString TPFTools::RandomName() { return RandomLetters(16); }
 QString TPFTools::RandomSuffix() { return RandomLetters(4); }
 
+QString TPFTools::FitFileName(const QString &base, const QString &end, int maxBytes) {
+  const int room = maxBytes - int(end.toUtf8().size());
+  QString kept = base;
+  int bytes = int(kept.toUtf8().size());
+  while (bytes > qMax(room, 0) && !kept.isEmpty()) {
+    // Never split a surrogate pair: drop the whole character.
+    const int cut = kept.size() >= 2 && kept.back().isLowSurrogate() && kept.at(kept.size() - 2).isHighSurrogate() ? 2 : 1;
+    bytes -= int(kept.right(cut).toUtf8().size());
+    kept.chop(cut);
+  }
+  return kept + end;
+}
+
 QString TPFTools::FormatSize(int64_t n) {
   constexpr int64_t KB = 1024, MB = KB * 1024, GB = MB * 1024, TB = GB * 1024;
   QLocale locale;

@@ -19,6 +19,11 @@ class TPFTools {
   static QString ExtractBetween(const QString &text, const QString &start, const QString &end);
   static QString RandomName();    // 16 letters A-Z a-z
   static QString RandomSuffix();  // 4 letters
+  // A file name of base followed by end that the file system can hold:
+  // when it exceeds maxBytes in UTF-8, base loses whole characters from its
+  // end. The default leaves room for the ".part" of a file being written.
+  static QString FitFileName(const QString &base, const QString &end, int maxBytes = MaxOutputNameBytes);
+  static constexpr int MaxOutputNameBytes = 255 - 5;
   // Units of 1024 with two decimals: "1.50KB", "11.89MB"; empty below 1024.
   static QString FormatSize(int64_t bytes);
   static void ResetInputOptions(TInputOptions &options) { options = TInputOptions{}; }

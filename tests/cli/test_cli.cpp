@@ -1,6 +1,8 @@
 // vconv-cli, run as a program: the catalog listing, command-line errors,
 // refused values, real conversions checked with ffprobe and by pixels, and
-// Ctrl-C in the middle of a conversion.
+// Ctrl-C in the middle of a conversion; hostile inputs, a full disk, stop
+// signals and long names.
+#include "SmallDisk.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -137,6 +140,13 @@ class TestCli : public QObject {
     QTest::newRow("watermark form") << QStringList{"-p", "cli-mp4", "--watermark", "hello", f} << "--watermark";
     QTest::newRow("font alone") << QStringList{"-p", "cli-mp4", "--font", "Sans,12", f} << "--font";
     QTest::newRow("twice") << QStringList{"-p", "cli-mp4", "--size", "160x120", "--size", "320x240", f} << "more than once";
+    QTest::newRow("trim start overflows") << QStringList{"-p", "cli-mp4", "--trim", "99999999999999999999,1", f} << "--trim";
+    QTest::newRow("trim hours overflow") << QStringList{"-p", "cli-mp4", "--trim", "99999999999999999999:00:00,1", f}
+                                         << "--trim";
+    QTest::newRow("trim length too large") << QStringList{"-p", "cli-mp4", "--trim", "0,9999999999999", f} << "at most";
+    QTest::newRow("jobs overflow") << QStringList{"-p", "cli-mp4", "--jobs", "99999999999", f} << "--jobs";
+    QTest::newRow("font size overflows")
+        << QStringList{"-p", "cli-mp4", "--watermark", "a,1,1", "--font", "Sans,99999999999", f} << "--font";
     QTest::newRow("unknown profile") << QStringList{"-p", "nope", f} << "no profile \"nope\"";
     QTest::newRow("ambiguous name") << QStringList{"-p", "MP4", f} << "cli-mp4, cli-mp4-small";
   }
@@ -350,6 +360,181 @@ class TestCli : public QObject {
     const double length = ProbeDuration(probe);
     QVERIFY2(length > 0 && length < 10, qPrintable(QString::number(length)));
     QVERIFY(Ffmpeg({"-v", "error", "-xerror", "-i", files[0], "-f", "null", "-"}));
+  }
+
+  // Files that fail before they start, alone or all together: the program
+  // ends at once with 1, names each file and leaves nothing behind.
+  void endsWhenEveryFileFails_data() {
+    QTest::addColumn<QStringList>("names");   // fixtures, or made here: "empty", "random"
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("zero bytes") << QStringList{"empty.mp4"} << QStringList{};
+    QTest::newRow("random bytes") << QStringList{"random.mp4"} << QStringList{};
+    QTest::newRow("truncated before its index") << QStringList{"truncated.mp4"} << QStringList{};
+    QTest::newRow("not media") << QStringList{"notmedia.txt"} << QStringList{};
+    QTest::newRow("missing") << QStringList{"missing.mp4"} << QStringList{};
+    QTest::newRow("trim beyond the end") << QStringList{"video.mp4"} << QStringList{"--trim", "60,1"};
+    QTest::newRow("all of them") << QStringList{"empty.mp4", "random.mp4", "truncated.mp4", "notmedia.txt", "missing.mp4"}
+                                 << QStringList{};
+  }
+  void endsWhenEveryFileFails() {
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, extra);
+    const QString in = NewTempDir(), out = NewTempDir();
+    QStringList inputs;
+    for (const QString &name : names) {
+      const QString path = in + "/" + name;
+      if (name == "empty.mp4") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      } else if (name == "random.mp4") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i) f.putChar(char(QRandomGenerator::global()->generate()));
+      } else if (name != "missing.mp4") {
+        QVERIFY(QFile::copy(Fixture(name), path));
+      }
+      inputs << path;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4"} + extra + inputs, 60000);
+    QCOMPARE(r.Exit, 1);
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    for (const QString &name : names) QVERIFY2(r.Err.contains("failed: " + in + "/" + name), qPrintable(r.Err));
+    QCOMPARE(OutputFiles(out), QStringList());
+  }
+
+  // A write that fails (the disk is full) fails that file, explained, and leaves nothing.
+  void failedWriteIsExplained_data() {
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("mp4") << "mp4";
+    QTest::newRow("mkv") << "mkv";
+  }
+  void failedWriteIsExplained() {
+    QFETCH(QString, ext);
+    TSmallDisk disk(64);
+    if (!disk.Available()) QSKIP(qPrintable(disk.SkipReason()));
+    const TRun r = RunCli({"--app-folder", FApp, "-o", disk.Folder(), "-p", "cli-mp4", "--vbitrate", "high", "--ext", ext,
+                           Fixture("long.mp4")});
+    QCOMPARE(r.Exit, 1);
+    QVERIFY2(r.Err.contains("failed: ") && r.Err.contains("No space left on device"), qPrintable(r.Err));
+    QCOMPARE(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // A signal stops all four running files; each output is closed properly
+  // and named; the exit status is 128 + the signal.
+  void stopSignals_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+  }
+  void stopSignals() {
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+    const QString out = NewTempDir();
+    QProcess p;
+    StartFour(p, out);
+    if (!WaitForParts(p, out, 4)) QSKIP("the conversions ended before the signal could be sent");
+    QThread::msleep(300);
+    ::kill(pid_t(p.processId()), signal);
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    if (p.exitCode() == 0) QSKIP("the conversions ended before the signal arrived");
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("interrupted"));
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 4);
+    for (const QString &file : files) {
+      QVERIFY2(file.endsWith(".mp4"), qPrintable(file));
+      QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
+    }
+  }
+
+  // A second signal during the stop, or SIGKILL: the program ends at once;
+  // whatever carries a final name decodes to its end, the rest is ".part".
+  void endsAtOnce_data() {
+    QTest::addColumn<bool>("kill");
+    QTest::newRow("second Ctrl-C") << false;
+    QTest::newRow("SIGKILL") << true;
+  }
+  void endsAtOnce() {
+    QFETCH(bool, kill);
+    const QString out = NewTempDir();
+    QProcess p;
+    StartFour(p, out);
+    if (!WaitForParts(p, out, 4)) QSKIP("the conversions ended before the signal could be sent");
+    QThread::msleep(200);
+    const pid_t pid = pid_t(p.processId());
+    if (kill) {
+      ::kill(pid, SIGKILL);
+    } else {
+      ::kill(pid, SIGINT);
+      QThread::msleep(20);
+      ::kill(pid, SIGINT);
+    }
+    QVERIFY(p.waitForFinished(20000));
+    if (!kill) {
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      if (p.exitCode() == 0) QSKIP("the conversions ended before the signals arrived");
+      QCOMPARE(p.exitCode(), 130);
+    }
+    for (const QString &file : OutputFiles(out)) {
+      if (file.endsWith(".part")) continue;
+      QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
+    }
+  }
+
+  // A long source name: the output name is shortened to fit the file system, keeping its end.
+  void shortensALongOutputName() {
+    const QString in = NewTempDir(), out = NewTempDir();
+    const QString name = QString(80, QChar(0x89C6)) + ".mp4";   // 244 bytes
+    QVERIFY(QFile::copy(Fixture("video.mp4"), in + "/" + name));
+    const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", in + "/" + name});
+    QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    const QString output = QFileInfo(files[0]).fileName();
+    QVERIFY2(QRegularExpression("^\\x{89C6}+_\\(new\\)_[A-Za-z]{4}\\.mp4$").match(output).hasMatch(), qPrintable(output));
+    QVERIFY(output.toUtf8().size() <= 250);
+    QVERIFY(DecodesToTheEnd(files[0]));
+  }
+
+  void warnsOfAnUnknownFont() {
+    const QString out = NewTempDir();
+    const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--watermark", "hi,10,10", "--font",
+                                                  "NoSuchFace Xq,20,bold", Fixture("video.mp4")});
+    QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+    const QRegularExpression warning("warning: --font: there is no font \"NoSuchFace Xq\" on this system; "
+                                     "the watermark is drawn in \"[^\"]+\"");
+    QVERIFY2(warning.match(r.Err).hasMatch(), qPrintable(r.Err));
+    QCOMPARE(OutputFiles(out).size(), 1);
+  }
+
+ private:
+  // Four copies of the long clip at a high bitrate, all at once.
+  void StartFour(QProcess &p, const QString &out) {
+    const QString in = NewTempDir();
+    QStringList inputs;
+    for (int i = 1; i <= 4; ++i) {
+      inputs << in + QString("/clip%1.mp4").arg(i);
+      QVERIFY(QFile::copy(Fixture("long.mp4"), inputs.last()));
+    }
+    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high"} + inputs);
+    QVERIFY(p.waitForStarted());
+  }
+  static bool WaitForParts(QProcess &p, const QString &out, int count) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && p.state() != QProcess::NotRunning) {
+      if (OutputFiles(out).filter(QRegularExpression("\\.part$")).size() >= count) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+  static bool DecodesToTheEnd(const QString &file) {
+    return Ffmpeg({"-v", "error", "-xerror", "-i", file, "-f", "null", "-"});
   }
 };
 

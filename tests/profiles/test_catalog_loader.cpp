@@ -417,6 +417,12 @@ void TestCatalogLoader::failures_data() {
       << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
       << "<entry href=\"vcodec\\v.xml\" name=\"V\"><frame_rate items=\"a\" item_data=\"\"/></entry>" << 1
       << "item_data";
+  // Well-formed but huge: refused by its size before it is parsed.
+  QTest::newRow("profile file over 1 MB") << "profiles/b2.xml" << "</profile>"
+                                          << "</profile>" + QString(1024 * 1024, QLatin1Char(' ')) << 1
+                                          << "b2.xml: the file is too large";
+  QTest::newRow("index over 1 MB") << "general.xml" << "</general>" << "</general>" + QString(1024 * 1024, QLatin1Char('\n'))
+                                   << 0 << "too large for a catalog file";
 }
 
 void TestCatalogLoader::failures() {

@@ -20,6 +20,8 @@ class TestTools : public QObject {
   void extractBetween_data();
   void extractBetween();
   void randomNames();
+  void fitFileName_data();
+  void fitFileName();
   void resetOptions();
   void findFilesDepthFirstAndFilter();
   void findFilesSurvivesLinkLoop();
@@ -124,6 +126,32 @@ void TestTools::randomNames() {
   const QString suffix = TPFTools::RandomSuffix();
   QCOMPARE(suffix.size(), 4);
   QVERIFY(letters.match(suffix).hasMatch());
+}
+
+// Output names stay within the file system's 255 bytes with room for
+// ".part"; only the base is shortened, by whole characters.
+void TestTools::fitFileName_data() {
+  QTest::addColumn<QString>("base");
+  QTest::addColumn<QString>("kept");
+  const QString end = "_(new)_QxTb.mp4";   // 15 bytes: the base may have 235
+  QTest::newRow("short name unchanged") << "clip.avi" << "clip.avi";
+  QTest::newRow("exactly at the limit") << QString(235, 'a') << QString(235, 'a');
+  QTest::newRow("one byte over") << QString(236, 'a') << QString(235, 'a');
+  // 3 bytes per CJK character: 80 of them are 240 bytes, 78 fit (234).
+  QTest::newRow("Chinese cut by whole characters") << QString(80, QChar(0x4E2D)) << QString(78, QChar(0x4E2D));
+  // A 4-byte character (a surrogate pair) is kept whole or dropped whole.
+  const QString clef = QString::fromUcs4(U"\U0001D11E");
+  QTest::newRow("surrogate pair not split") << QString(233, 'b') + clef << QString(233, 'b');
+  QTest::newRow("4-byte character at the edge") << QString(231, 'b') + clef + "x" << QString(231, 'b') + clef;
+}
+
+void TestTools::fitFileName() {
+  QFETCH(QString, base);
+  QFETCH(QString, kept);
+  const QString end = "_(new)_QxTb.mp4";
+  const QString name = TPFTools::FitFileName(base, end);
+  QCOMPARE(name, kept + end);
+  QVERIFY(name.toUtf8().size() + 5 <= 255);
 }
 
 void TestTools::resetOptions() {

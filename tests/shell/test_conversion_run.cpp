@@ -6,6 +6,7 @@
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
 #include "MessageBoxWatcher.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
@@ -21,7 +22,7 @@
 #include <QtTest>
 
 namespace {
-std::unique_ptr<TProfile> MakeProfile(const QString &size) {
+std::unique_ptr<TProfile> MakeProfile(const QString &size, const QString &videoBitrate = QStringLiteral("3000K")) {
   auto profile = std::make_unique<TProfile>();
   profile->Name = QStringLiteral("TEST");
   profile->FullName = QStringLiteral("测试 MPEG-4");
@@ -32,7 +33,7 @@ std::unique_ptr<TProfile> MakeProfile(const QString &size) {
   v->Name = QStringLiteral("MPEG4");
   v->Codec = QStringLiteral("mpeg4");
   v->Size = size;
-  v->Bitrate = QStringLiteral("3000K");
+  v->Bitrate = videoBitrate;
   v->FrameRate = QStringLiteral("25");
   profile->VideoCodecs.push_back(std::move(v));
   auto a = std::make_unique<TAudioCodc>();
@@ -61,6 +62,7 @@ class TestConversionRun : public QObject {
   void removingRowsDuringARun();
   void watermarkDrawnFromTheSecondPicture();
   void engineMessagesAreLogged();
+  void fullDiskFailsOneRowOthersGoOn();
 
  private:
   void Add(const QStringList &paths);
@@ -344,6 +346,44 @@ void TestConversionRun::engineMessagesAreLogged() {
   TFFLogger::Post(llVerbose, QStringLiteral("held back"));
   QTest::qWait(200);
   QVERIFY(FLog.filter(QStringLiteral("held back")).isEmpty());
+}
+
+// A row whose output fills the disk fails with the system's text in its
+// warning box and leaves nothing; the small rows written meanwhile finish.
+void TestConversionRun::fullDiskFailsOneRowOthersGoOn() {
+  TestEnv::TSmallDisk disk(2048);
+  if (!disk.Available()) QSKIP(qPrintable(disk.SkipReason()));
+  PfDataAdapter->SetOutputFolder(disk.Folder());
+  Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("video.avi"), TestEnv::Fixture("audio.wav")});
+  auto huge = MakeProfile(QStringLiteral("1920x1080"), QStringLiteral("8000K"));   // about 10 MB
+  auto small = MakeProfile(QStringLiteral("160x120"), QStringLiteral("100K"));
+  TVidoeItemFrm *longRow = FList->Row(2);
+  QCOMPARE(longRow->Item()->FileName, QStringLiteral("long.mp4"));
+  FList->SelectAll();
+  PfDataAdapter->SetCurrentProfile(small.get());
+  FList->UnselectAll();
+  QVERIFY(FList->ClickRow(longRow->ItemName(), Qt::NoModifier, longRow->Item()));
+  PfDataAdapter->SetCurrentProfile(huge.get());
+  QCOMPARE(longRow->Item()->Profile, huge.get());
+  QCOMPARE(FList->Row(0)->Item()->Profile, small.get());
+  FList->SelectAll();
+  MessageBoxWatcher boxes;
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QCOMPARE(FList->RunningCount(), 3);
+  QVERIFY(ended.wait(180000));
+  QCOMPARE(longRow->lblStatu->text(), QStringLiteral("已终止"));
+  QCOMPARE(boxes.Texts.size(), 1);
+  QVERIFY2(boxes.Texts[0].contains(QStringLiteral("No space left on device")), qPrintable(boxes.Texts[0]));
+  QVERIFY2(FLog.filter(QRegularExpression("Task \\d: the unfinished output .*long\\.mp4_\\(new\\)_[A-Za-z]{4}\\.avi\\.part was removed")).size() == 1,
+           qPrintable(FLog.join('\n')));
+  for (int i = 0; i < 2; ++i) QCOMPARE(FList->Row(i)->lblStatu->text(), QStringLiteral("转换完成"));
+  const QStringList left = QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden);
+  QCOMPARE(left.size(), 2);
+  for (const QString &name : left) {
+    QVERIFY2(!name.startsWith(QStringLiteral("long.mp4")), qPrintable(name));
+    QVERIFY(TestEnv::Ffmpeg({"-v", "error", "-xerror", "-i", disk.Folder() + "/" + name, "-f", "null", "-"}));
+  }
 }
 
 QTEST_MAIN(TestConversionRun)
