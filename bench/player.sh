@@ -5,8 +5,8 @@
 # renderer SDL picks for it (it is not forced onto SDL's software one).
 #   player.cpu-ratio    CPU time of the playback, ours / ffplay's, on an
 #                       equal display path: both scale the pictures to the
-#                       window with swscale and show window-sized pictures
-#                       (ffplay with -vf scale=640:360)
+#                       window with swscale (bilinear, to 32-bit RGB) and show window-sized pictures
+#                       (ffplay with -vf scale=640:360:flags=bilinear,format=bgra)
 #   player.cpu-ratio-ffplay-unscaled  the same against ffplay as it comes,
 #                       its renderer scaling the full-size pictures
 #   Each runs ROUNDS times, the sides alternating: MEDIAN (min X, max Y).
@@ -51,11 +51,11 @@ ffplay_cmd=(ffplay -loglevel quiet -autoexit -t $seconds -x 640 -y 360)
 for r in $(seq 1 "$rounds"); do
   if [ $((r % 2)) -eq 1 ]; then
     ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
-    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360 "$clip")
+    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360:flags=bilinear,format=bgra "$clip")
     unscaled=$(measure /dev/null "${ffplay_cmd[@]}" "$clip")
   else
     unscaled=$(measure /dev/null "${ffplay_cmd[@]}" "$clip")
-    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360 "$clip")
+    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360:flags=bilinear,format=bgra "$clip")
     ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
   fi
   echo "$ours $scaled $unscaled" >>"$rows"
