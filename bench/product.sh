@@ -103,7 +103,8 @@ x264_settings() { strings -n 20 "$1" | grep -m1 -o "x264 - core.*" | sed "s/.*op
 without_threads() { tr ' ' '\n' | grep -v -E '^(threads|lookahead_threads|sliced_threads)=' | tr '\n' ' '; }
 stream_hashes() { ffmpeg -v error -nostdin -i "$1" -map 0 -c copy -f streamhash -hash sha256 - | sed 's/^[0-9]*,//'; }
 
-# check NAME VCONV-OUT-FOLDER FFMPEG-OUT-FOLDER STRICT: compares every output pair.
+# check NAME VCONV-OUT-FOLDER FFMPEG-OUT-FOLDER STRICT: compares every output
+# pair; without STRICT the x264 thread counts may differ.
 check() {
   local name=$1 vdir=$2 fdir=$3 strict=$4 settings=equal hashes=equal
   local vfiles=("$vdir"/*) ffiles=("$fdir"/*)
@@ -112,15 +113,16 @@ check() {
     local a b
     a=$(x264_settings "${vfiles[$k]}")
     b=$(x264_settings "${ffiles[$k]}")
-    if [ "$strict" = no ]; then
-      a=$(echo "$a" | without_threads)
-      b=$(echo "$b" | without_threads)
+    if [ "$a" != "$b" ]; then
+      if [ "$strict" = no ] && [ "$(echo "$a" | without_threads)" = "$(echo "$b" | without_threads)" ]; then
+        [ "$settings" = DIFFER ] || settings="equal but for the thread counts"
+      else
+        settings=DIFFER
+      fi
     fi
-    [ "$a" = "$b" ] || settings="DIFFER"
     [ "$(stream_hashes "${vfiles[$k]}")" = "$(stream_hashes "${ffiles[$k]}")" ] || hashes="differ"
   done
   local what="x264 settings $settings"
-  [ "$strict" = no ] && what="x264 settings $settings but for the thread counts"
   [ -z "$(x264_settings "${vfiles[0]}")" ] && what="no x264 stream"
   echo "product.$name-check: $what, stream hashes $hashes (${#vfiles[@]} file pairs)"
 }
