@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # The player beside ffplay on a generated 1080p H.264 clip with sound, both
 # in a 640x360 window of the same virtual X display, sound through SDL's
-# dummy driver (which plays at the speed of real time).
-#   player.cpu-ratio    CPU time of 20 s of playback, ours / ffplay's
+# dummy driver (which plays at the speed of real time). ffplay keeps the
+# renderer SDL picks for it (it is not forced onto SDL's software one).
+#   player.cpu-ratio    CPU time of the playback, ours / ffplay's, on an
+#                       equal display path: both scale the pictures to the
+#                       window with swscale (bilinear, to 32-bit RGB) and show window-sized pictures
+#                       (ffplay with -vf scale=640:360:flags=bilinear,format=bgra)
+#   player.cpu-ratio-ffplay-unscaled  the same against ffplay as it comes,
+#                       its renderer scaling the full-size pictures
+#   Each runs ROUNDS times, the sides alternating: MEDIAN (min X, max Y).
 #   player.av-drift-ms  largest |picture time - sound clock| at painting, after the first second
 #   player.seek-ms      median time from SeekTo to the first new picture painted
 #   player.seek-target-ms  the same to the picture of the target itself (the
@@ -13,7 +20,8 @@ build="$1"
 bin="$build/bench/bench_player"
 media="$build/bench-media"
 clip="$media/player-1080p.mp4"
-seconds=20
+seconds=${PLAYER_SECONDS:-10}
+rounds=${ROUNDS_PLAYER:-3}
 mkdir -p "$media"
 
 if [ ! -s "$clip" ]; then
@@ -24,9 +32,6 @@ if [ ! -s "$clip" ]; then
 fi
 
 export SDL_AUDIODRIVER=dummy
-# ffplay's software renderer, so that neither side is measured through an
-# emulated OpenGL.
-export SDL_RENDER_DRIVER=software
 
 run_x() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
 # measure OUT CMD...: runs CMD on the virtual display with its output into
@@ -41,9 +46,31 @@ measure() {
 
 play_log=$(mktemp)
 seek_log=$(mktemp)
-ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
-theirs=$(measure /dev/null ffplay -loglevel quiet -autoexit -t $seconds -x 640 -y 360 "$clip")
+rows=$(mktemp)
+ffplay_cmd=(ffplay -loglevel quiet -autoexit -t $seconds -x 640 -y 360)
+for r in $(seq 1 "$rounds"); do
+  if [ $((r % 2)) -eq 1 ]; then
+    ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
+    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360:flags=bilinear,format=bgra "$clip")
+    unscaled=$(measure /dev/null "${ffplay_cmd[@]}" "$clip")
+  else
+    unscaled=$(measure /dev/null "${ffplay_cmd[@]}" "$clip")
+    scaled=$(measure /dev/null "${ffplay_cmd[@]}" -vf scale=640:360:flags=bilinear,format=bgra "$clip")
+    ours=$(measure "$play_log" env QT_QPA_PLATFORM=xcb "$bin" play "$clip" $seconds)
+  fi
+  echo "$ours $scaled $unscaled" >>"$rows"
+done
+renderer=$(run_x ffplay -loglevel verbose -autoexit -t 1 -x 640 -y 360 "$clip" 2>&1 |
+  sed -n 's/.*Initialized \(.*\) renderer.*/\1/p' | head -1 || true)
 run_x env QT_QPA_PLATFORM=xcb "$bin" seek "$clip" >"$seek_log" 2>/dev/null || true
+# figure COLUMN: "MEDIAN (min X, max Y)" of ours / the column's CPU seconds.
+figure() {
+  awk -v c="$1" '$c > 0 { print $1 / $c }' "$rows" | sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "n/a"; exit }
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.2f (min %.2f, max %.2f)\n", m, v[1], v[NR] }'
+}
+median_of() { awk -v c="$1" '{ print $c }' "$rows" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 drift=$(awk '/^drift-ms:/ { print $2 }' "$play_log")
 meandrift=$(awk '/^mean-drift-ms:/ { print $2 }' "$play_log")
@@ -53,12 +80,12 @@ seektarget=$(awk '/^seek-target-ms:/ { print $2 }' "$seek_log")
 seektargetmax=$(awk '/^seek-target-max-ms:/ { print $2 }' "$seek_log")
 dropped=$(awk '/^frames-dropped:/ { print $2 }' "$play_log")
 shown=$(awk '/^frames-shown:/ { print $2 }' "$play_log")
-rm -f "$play_log" "$seek_log" "$cpu_file"
 
-ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
-echo "player.cpu-ratio: $ratio"
-echo "player.cpu-seconds: $ours"
-echo "player.ffplay-cpu-seconds: $theirs"
+echo "player.cpu-ratio: $(figure 2)"
+echo "player.cpu-ratio-ffplay-unscaled: $(figure 3)"
+echo "player.cpu-seconds: $(median_of 1) (median of $rounds runs of $seconds s)"
+echo "player.ffplay-cpu-seconds: $(median_of 2) scaled to the window, $(median_of 3) unscaled (renderer: ${renderer:-unknown})"
+rm -f "$play_log" "$seek_log" "$cpu_file" "$rows"
 echo "player.av-drift-ms: ${drift:-n/a}"
 echo "player.av-mean-drift-ms: ${meandrift:-n/a}"
 echo "player.frames-shown: ${shown:-n/a}"

@@ -14,7 +14,8 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in bench/*.sh; do
     n=$(basename "$f" .sh)
-    [ "$n" = run ] || names+=("$n")
+    # The product benchmark runs the watermark one itself.
+    [ "$n" = run ] || { [ "$n" = watermark ] && [ -f bench/product.sh ]; } || names+=("$n")
   done
 fi
 status=0

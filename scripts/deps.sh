@@ -6,7 +6,7 @@ VCONV_PACKAGES=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
   libsdl2-dev
   fonts-wqy-microhei
-  ffmpeg
+  ffmpeg time
   xvfb xauth x11-apps
   qt6-translations-l10n
   desktop-file-utils appstream

@@ -1,8 +1,10 @@
 #include "UnitCliBatch.h"
 
 #include "EntyProfile.h"
+#include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFThreadStart.h"
 #include "UnitCliArgs.h"
 #include "UnitCliConsole.h"
 #include "UnitCliReport.h"
@@ -10,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console,
                      QObject *parent)
@@ -48,6 +52,10 @@ void TCliBatch::Start() {
     if (OnFinished) OnFinished(ceFailed);
     return;
   }
+  // The probes need the libraries; when they cannot be loaded, each file's
+  // probe fails with the reason.
+  TFFDecoder loader;
+  if (!loader.LibrariesLoaded()) loader.LoadLibraries(FSettings.LibFolder);
   StartNext();
 }
 
@@ -59,21 +67,43 @@ void TCliBatch::StartNext() {
   if (FScheduling) return;   // a file that fails at once ends inside Launch
   FScheduling = true;
   const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
-  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit) {
+  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit && FJobs[FNext]->Probed)
     Launch(*FJobs[FNext++]);
-    // Probing many files takes a while: let Ctrl-C and the running files'
-    // notifications through between them.
-    QCoreApplication::processEvents();
-  }
   FScheduling = false;
+  ProbeAhead();
   CheckDone();
 }
 
+// Keeps the files that may start next probed: every free place and two more,
+// so a file that ends is followed at once.
+void TCliBatch::ProbeAhead() {
+  const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
+  const size_t ahead = size_t(std::max(0, limit - FRunning)) + 2;
+  QThread *home = thread();
+  while (!FInterrupted && FNextProbe < FJobs.size() && FNextProbe - FNext < ahead) {
+    TCliJob *job = FJobs[FNextProbe++].get();
+    job->Clock.start();
+    ++FProbing;
+    FProbes.start([this, job, home] {
+      ff::ClearVectorState();
+      if (!ProbeJob(*job, job->ProbeError)) job->Opened.reset();
+      if (job->Opened) job->Opened->moveToThread(home);
+      QMetaObject::invokeMethod(this, [this, job] { ProbeDone(*job); }, Qt::QueuedConnection);
+    });
+  }
+}
+
+void TCliBatch::ProbeDone(TCliJob &job) {
+  --FProbing;
+  job.Probed = true;
+  StartNext();
+}
+
 void TCliBatch::Launch(TCliJob &job) {
-  job.Clock.start();
   QStringList notes;
-  QString error;
-  const bool ready = PrepareJob(job, FSettings, [this](const QString &n) { return NameTaken(n); }, notes, error);
+  QString error = job.ProbeError;
+  const bool ready = job.Opened &&
+                     PlanJob(job, FSettings, [this](const QString &n) { return NameTaken(n); }, notes, error);
   for (const QString &note : notes) FConsole.Error(QStringLiteral("vconv-cli: ") + note);
   if (!ready || !CreateTask(job, error)) {
     Finish(job, QStringLiteral("failed"), error);
@@ -95,7 +125,9 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
     error = encoder.LastErrorText();
     return false;
   }
-  const int task = encoder.AddTask(job.In.InputFile, job.In);
+  // The task takes the probe's open file over.
+  const int task = job.Opened ? encoder.AddTask(*job.Opened, job.In) : encoder.AddTask(job.In.InputFile, job.In);
+  job.Opened.reset();
   if (task < 0) {
     error = QStringLiteral("cannot open the file: ") + encoder.LastErrorText();
     return false;
@@ -174,7 +206,7 @@ void TCliBatch::Interrupt(int exitCode) {
 }
 
 void TCliBatch::CheckDone() {
-  if (FDone || FScheduling || FRunning > 0) return;
+  if (FDone || FScheduling || FRunning > 0 || FProbing > 0) return;
   if (!FInterrupted && FNext < FJobs.size()) return;
   for (const auto &job : FJobs) {
     if (job->State == jsWaiting) Finish(*job, QStringLiteral("skipped"), QStringLiteral("not started: interrupted"));

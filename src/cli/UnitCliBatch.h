@@ -3,10 +3,15 @@
 // at most MaxJobs at a time. Each file has its own encoder with one task, so
 // a file that ends frees its place for the next one at once. Notifications
 // arrive on the UI thread through the encoders' queued calls.
+//
+// Files are probed on a pool of worker threads, several at once and a few
+// ahead of the files that may start; they start in the order given, so that
+// output names come out as they would one after another.
 #include "UnitCliJob.h"
 
 #include <QObject>
 #include <QSet>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +39,8 @@ class TCliBatch : public QObject {
 
  private:
   void StartNext();
+  void ProbeAhead();
+  void ProbeDone(TCliJob &job);
   void Launch(TCliJob &job);
   bool CreateTask(TCliJob &job, QString &error);
   void JobProgress(TCliJob &job, PProgressInfo info);
@@ -49,10 +56,14 @@ class TCliBatch : public QObject {
   std::vector<std::unique_ptr<TCliJob>> FJobs;
   std::unique_ptr<TFFLogger> FLogger;
   QSet<QString> FPlannedOutputs;        // output names given to files of this batch
-  size_t FNext = 0;
+  size_t FNext = 0;                     // the next file to start
+  size_t FNextProbe = 0;                // the next file to probe
+  int FProbing = 0;
   int FRunning = 0;
   bool FInterrupted = false;
   int FInterruptCode = ceInterrupted;
   bool FScheduling = false;
   bool FDone = false;
+  // Last: destroyed first, it waits for the probes still running.
+  QThreadPool FProbes;
 };

@@ -8,31 +8,12 @@
 #include "UnitProfileAssign.h"
 #include "UnitSizeEstimate.h"
 
-#include <QImage>
 #include <stdexcept>
 
 TCliJob::TCliJob() = default;
 TCliJob::~TCliJob() = default;
 
 namespace {
-
-bool ProbeInput(TCliJob &job, const TCliRunSettings &s, QStringList &notes, QString &error, QString &source) {
-  TFFDecoder decoder;
-  if (!decoder.LibrariesLoaded() && !decoder.LoadLibraries(s.LibFolder)) {
-    error = decoder.LastErrorText();
-    return false;
-  }
-  if (!decoder.OpenFile(job.Input)) {
-    error = QStringLiteral("cannot open the file: ") + decoder.LastErrorText();
-    return false;
-  }
-  QImage thumbnail;
-  const TProbeResult probe = ProbeMedia(decoder, job.Item, thumbnail);
-  job.Duration = probe.Duration;
-  source = probe.SourceFileName.isEmpty() ? job.Input : probe.SourceFileName;
-  for (const QString &line : probe.Log) notes << line;
-  return true;
-}
 
 void AttachEffects(TCliJob &job, const TCliRunSettings &s) {
   TMediaInfo &item = job.Item;
@@ -79,10 +60,31 @@ bool CheckEffects(const TCliJob &job, QStringList &notes, QString &error) {
 
 }  // namespace
 
+bool ProbeJob(TCliJob &job, QString &error) {
+  auto decoder = std::make_unique<TFFDecoder>();
+  if (!decoder->OpenFile(job.Input)) {
+    error = QStringLiteral("cannot open the file: ") + decoder->LastErrorText();
+    return false;
+  }
+  const TProbeResult probe = ProbeMedia(*decoder, job.Item);
+  job.Duration = probe.Duration;
+  job.Source = probe.SourceFileName.isEmpty() ? job.Input : probe.SourceFileName;
+  job.Opened = std::move(decoder);
+  return true;
+}
+
 bool PrepareJob(TCliJob &job, const TCliRunSettings &s, const std::function<bool(const QString &)> &nameTaken,
                 QStringList &notes, QString &error) {
-  QString source;
-  if (!ProbeInput(job, s, notes, error, source)) return false;
+  TFFDecoder loader;
+  if (!loader.LibrariesLoaded() && !loader.LoadLibraries(s.LibFolder)) {
+    error = loader.LastErrorText();
+    return false;
+  }
+  return ProbeJob(job, error) && PlanJob(job, s, nameTaken, notes, error);
+}
+
+bool PlanJob(TCliJob &job, const TCliRunSettings &s, const std::function<bool(const QString &)> &nameTaken,
+             QStringList &notes, QString &error) {
   AssignProfileValues(job.Item, s.Profile);
   ApplyChoices(s.Choices, job.Item);
   AttachEffects(job, s);
@@ -98,7 +100,7 @@ bool PrepareJob(TCliJob &job, const TCliRunSettings &s, const std::function<bool
   context.NameTaken = nameTaken;
   context.Log = &notes;
   job.Out = BuildOutputOptions(job.Item, context);
-  job.In = BuildInputOptions(job.Item, source);
+  job.In = BuildInputOptions(job.Item, job.Source);
   if (job.Item.WaterMarkEft && !job.Item.SourceSize.isEmpty()) {
     QString why;
     auto stamp = std::make_shared<TWaterMarkStamp>(MakeWaterMarkStamp(job.Item, &why));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class TFFDecoder;
 class TFFEncoder;
 class TProfile;
 
@@ -36,6 +37,12 @@ class TCliJob {
   QString Input;                 // absolute path
   TMediaInfo Item;
   int64_t Duration = -1;         // microseconds, -1 none
+  QString Source;                // the path the probe opened
+  // The probe's decoder with the file still open and unread: the task takes
+  // it over, so the file is opened and probed once.
+  std::unique_ptr<TFFDecoder> Opened;
+  bool Probed = false;           // the probe has ended (Opened set, or ProbeError)
+  QString ProbeError;
   int64_t EstimatedBytes = 0;
   TInputOptions In;
   TOutputOptions Out;
@@ -53,9 +60,16 @@ class TCliJob {
   ~TCliJob();
 };
 
-// Probes the input, gives it the profile, the choices and the effects,
-// estimates its size and builds its encoder options. nameTaken tells
-// whether an output name is already used (on disk or by another file of
-// the batch). Notes get lines worth telling the user (an effect left out).
+// Opens and probes the input (no thumbnail: nothing is shown) and keeps it
+// open in job.Opened. Touches nothing but job, so files can be probed on
+// worker threads at once; the media libraries must be loaded.
+bool ProbeJob(TCliJob &job, QString &error);
+// After ProbeJob: gives the item the profile, the choices and the effects,
+// estimates its size and builds its encoder options. nameTaken tells whether
+// an output name is already used (on disk or by another file of the batch).
+// Notes get lines worth telling the user (an effect left out).
+bool PlanJob(TCliJob &job, const TCliRunSettings &settings, const std::function<bool(const QString &)> &nameTaken,
+             QStringList &notes, QString &error);
+// Both, one after the other, loading the media libraries first when needed.
 bool PrepareJob(TCliJob &job, const TCliRunSettings &settings, const std::function<bool(const QString &)> &nameTaken,
                 QStringList &notes, QString &error);

@@ -26,7 +26,7 @@ QString SourceSizeFromInfo(const QString &infoText) {
   return items.size() > 2 ? items.at(2) : QString();
 }
 
-TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail) {
+TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   TProbeResult result;
   item.InfoText = decoder.FileInfoText();
   result.SourceFileName = decoder.SourceFileName();
@@ -39,8 +39,13 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
 
+  if (decoder.VideoStreamCount() > 0) item.SourceSize = SourceSizeFromInfo(item.InfoText);
+  return result;
+}
+
+TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail) {
+  TProbeResult result = ProbeMedia(decoder, item);
   if (decoder.VideoStreamCount() <= 0) return result;
-  item.SourceSize = SourceSizeFromInfo(item.InfoText);
   if (!decoder.DecodeNextPicture(-1)) {
     result.Log << QStringLiteral("***解码出现错误: ") + decoder.LastErrorText();
     return result;

@@ -22,6 +22,9 @@ struct TProbeResult {
 // and SourceSize of item from an open decoder, and decodes the first picture
 // into thumbnail when the file has video.
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail);
+// The same without a thumbnail, for a front end that shows none: nothing is
+// read from the file, so an encoder task can take the decoder's open file over.
+TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item);
 
 // Item 2 (from 0) of the comma-list split of the text after ": Video: ".
 QString SourceSizeFromInfo(const QString &infoText);

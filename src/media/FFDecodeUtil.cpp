@@ -1,4 +1,5 @@
 #include "FFDecodeUtil.h"
+#include "FFThreadStart.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -13,6 +14,11 @@ int InterruptCallback(void *opaque) {
   return flag && flag->load() ? 1 : 0;
 }
 }  // namespace
+
+void SetInterrupt(AVFormatContext *input, const std::atomic<bool> *interrupt) {
+  input->interrupt_callback.callback = InterruptCallback;
+  input->interrupt_callback.opaque = const_cast<std::atomic<bool> *>(interrupt);
+}
 
 InputContext OpenInput(const QString &path, const QString &format, AVDictionary **options, QString &errorText,
                        const std::atomic<bool> *interrupt) {
@@ -29,10 +35,7 @@ InputContext OpenInput(const QString &path, const QString &format, AVDictionary 
     errorText = QStringLiteral("Out of memory.");
     return nullptr;
   }
-  if (interrupt) {
-    raw->interrupt_callback.callback = InterruptCallback;
-    raw->interrupt_callback.opaque = const_cast<std::atomic<bool> *>(interrupt);
-  }
+  if (interrupt) SetInterrupt(raw, interrupt);
   const QByteArray utf8 = PathArg(path);
   int ret = avformat_open_input(&raw, utf8.constData(), forced, options);
   if (ret < 0) {
@@ -64,7 +67,7 @@ InputContext OpenInput(const QString &path, const QString &format, AVDictionary 
   return input;
 }
 
-CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText) {
+CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText, int threadCount) {
   const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) {
     errorText = QStringLiteral("No decoder for %1.").arg(QLatin1String(avcodec_get_name(stream->codecpar->codec_id)));
@@ -78,7 +81,8 @@ CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText) {
   int ret = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
   if (ret >= 0) {
     ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;  // let the library pick
+    ctx->thread_count = threadCount;
+    ff::ClearVectorState();  // the codec's threads start from this thread's state
     ret = avcodec_open2(ctx.get(), codec, nullptr);
   }
   if (ret < 0) {

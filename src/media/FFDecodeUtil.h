@@ -18,9 +18,13 @@ namespace ff {
 InputContext OpenInput(const QString &path, const QString &format, AVDictionary **options, QString &errorText,
                        const std::atomic<bool> *interrupt = nullptr);
 
-// A decoder for the stream, with FFmpeg's own threading (thread count
-// chosen by the library). Null with errorText on failure.
-CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText);
+// From now on the demuxer's reads stop once interrupt becomes true (the
+// reads of an input that OpenInput opened without one, say).
+void SetInterrupt(AVFormatContext *input, const std::atomic<bool> *interrupt);
+
+// A decoder for the stream, with FFmpeg's own threading: threadCount
+// threads, 0 lets the library choose. Null with errorText on failure.
+CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText, int threadCount = 0);
 
 // "Video: h264, yuv420p, 1280x720, 25 fps, 1200 kb/s" and the like: the
 // codec name first, then for video the pixel format and the frame size, each

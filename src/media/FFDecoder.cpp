@@ -15,6 +15,7 @@ class TFFDecoderPrivate {
   ff::Packet Packet = ff::NewPacket();
   bool HavePicture = false;
   bool Drained = false;
+  bool Read = false;       // packets were read after the probe
   ff::Sws Scaler;
   QString InfoText;
 };
@@ -118,7 +119,7 @@ bool TFFDecoder::DecodeNextPicture(int streamIndex) {
   if (streamIndex != d->VideoIndex || !d->Video) {
     QString error;
     d->VideoIndex = streamIndex;
-    d->Video = ff::OpenStreamDecoder(in->streams[streamIndex], error);
+    d->Video = ff::OpenStreamDecoder(in->streams[streamIndex], error, 1);
     d->Drained = false;
     if (!d->Video) return Fail(error);
   }
@@ -132,6 +133,7 @@ bool TFFDecoder::DecodeNextPicture(int streamIndex) {
     if (ret == AVERROR_EOF) return Fail(QStringLiteral("End of the video stream."));
     if (ret != AVERROR(EAGAIN)) return Fail(QStringLiteral("Decoding failed: ") + ff::ErrorText(ret));
     if (d->Drained) return Fail(QStringLiteral("End of the video stream."));
+    d->Read = true;
     ret = av_read_frame(in, d->Packet.get());
     if (ret < 0) {
       d->Drained = true;
@@ -164,6 +166,13 @@ int64_t TFFDecoder::PicturePTS() const {
 }
 
 QString TFFDecoder::LastErrorText() const { return FLastError; }
+
+AVFormatContext *TFFDecoder::ReleaseUnreadInput() {
+  if (!d || d->Read) return nullptr;
+  AVFormatContext *input = d->Input.release();
+  d.reset();
+  return input;
+}
 
 bool TFFDecoder::Fail(const QString &text) const {
   FLastError = text;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+struct AVFormatContext;
+
 // What ReadFileInfo tells about the open file.
 struct TFileStreamInfo {
   int64_t Duration = -1;     // microseconds, -1 when the file gives none
@@ -58,7 +60,9 @@ class TFFDecoder : public QObject {
 
   // Decodes the next picture of the given video stream (an index among the
   // file's streams; -1: the default video stream). False with LastErrorText
-  // at the end of the stream, without video, or on a decoding error.
+  // at the end of the stream, without video, or on a decoding error. The
+  // pictures are decoded with one thread: frame threads would only delay
+  // the first picture, and a decoder is asked for a few at most.
   bool DecodeNextPicture(int streamIndex = -1);
   // Copies the picture last decoded into picture (24-bit RGB, the video's
   // size). False with LastErrorText when there is none.
@@ -68,6 +72,12 @@ class TFFDecoder : public QObject {
   QString LastErrorText() const;
 
  private:
+  // An encoder task takes over the open file when nothing has been read from
+  // it since it was probed (TFFEncoder::AddTask with a decoder); the decoder
+  // is closed then. Null, and the decoder unchanged, otherwise.
+  friend class TEncodeTask;
+  AVFormatContext *ReleaseUnreadInput();
+
   bool Fail(const QString &text) const;
   std::unique_ptr<TFFDecoderPrivate> d;
   mutable QString FLastError;

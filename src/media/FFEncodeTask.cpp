@@ -1,9 +1,11 @@
 #include "FFEncodeTask.h"
 
 #include "FFDecodeUtil.h"
+#include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
 #include "FFTranscoder.h"
+#include "FFThreadStart.h"
 
 #include <QFileInfo>
 
@@ -32,19 +34,31 @@ QList<QPair<QString, QString>> ParseInputExt(const QString &text) {
 }
 }  // namespace
 
-bool TEncodeTask::OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText) {
+bool TEncodeTask::TakeOpenedInput(TFFDecoder &opened, const TInputOptions &options) {
+  if (!options.ForceFormat.isEmpty() || !options.ExtOptions.trimmed().isEmpty()) return false;
+  if (opened.SourceFileName() != FInputName) return false;
+  FInput.reset(opened.ReleaseUnreadInput());
+  if (!FInput) return false;
+  ff::SetInterrupt(FInput.get(), &FStop);
+  return true;
+}
+
+bool TEncodeTask::OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText,
+                            TFFDecoder *opened) {
   FInputOptions = options;
   FInputName = options.InputFile.isEmpty() ? fileName : options.InputFile;
   if (FInputName.isEmpty()) {
     errorText = QStringLiteral("No input file name.");
     return false;
   }
-  AVDictionary *raw = nullptr;
-  for (const auto &[name, value] : ParseInputExt(options.ExtOptions))
-    av_dict_set(&raw, name.toUtf8().constData(), value.toUtf8().constData(), 0);
-  FInput = ff::OpenInput(FInputName, options.ForceFormat, &raw, errorText, &FStop);
-  av_dict_free(&raw);  // every option name is accepted; unused ones are dropped
-  if (!FInput) return false;
+  if (!opened || !TakeOpenedInput(*opened, options)) {
+    AVDictionary *raw = nullptr;
+    for (const auto &[name, value] : ParseInputExt(options.ExtOptions))
+      av_dict_set(&raw, name.toUtf8().constData(), value.toUtf8().constData(), 0);
+    FInput = ff::OpenInput(FInputName, options.ForceFormat, &raw, errorText, &FStop);
+    av_dict_free(&raw);  // every option name is accepted; unused ones are dropped
+    if (!FInput) return false;
+  }
   if (options.ProgramId >= 0) {
     bool found = false;
     for (unsigned i = 0; i < FInput->nb_programs; ++i) found |= FInput->programs[i]->id == options.ProgramId;
@@ -83,7 +97,10 @@ bool TEncodeTask::SetOutput(const QString &fileName, const TOutputOptions &optio
 void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressIntervalMs) {
   FRunId = runId;
   FProgressInterval = progressIntervalMs;
-  FThread.reset(QThread::create([this] { Run(); }));
+  FThread.reset(QThread::create([this] {
+    ff::ClearVectorState();
+    Run();
+  }));
   FThread->start(priority);
 }
 

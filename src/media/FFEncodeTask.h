@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+class TFFDecoder;
 class TFFEncoder;
 
 class TEncodeTask {
@@ -26,7 +27,10 @@ class TEncodeTask {
   TEncodeTask(const TEncodeTask &) = delete;
   TEncodeTask &operator=(const TEncodeTask &) = delete;
 
-  bool OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText);
+  // opened: a decoder whose open file the task takes over when it is the
+  // same file, opened the same way and not read yet; else the file is opened.
+  bool OpenInput(const QString &fileName, const TInputOptions &options, QString &errorText,
+                 TFFDecoder *opened = nullptr);
   bool SetOutput(const QString &fileName, const TOutputOptions &options, QString &errorText);
   bool HasOutput() const { return FHasOutput; }
   bool Started() const { return FThread != nullptr; }
@@ -39,6 +43,7 @@ class TEncodeTask {
 
  private:
   friend class TTranscoder;
+  bool TakeOpenedInput(TFFDecoder &opened, const TInputOptions &options);
   void Run();
   // Blocks while paused; false once a stop was requested.
   bool WaitWhilePaused();

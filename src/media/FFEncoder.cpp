@@ -1,5 +1,6 @@
 #include "FFEncoder.h"
 
+#include "FFDecoder.h"
 #include "FFEncodeTask.h"
 #include "FFLibraries.h"
 #include "FFLogger.h"
@@ -27,11 +28,19 @@ bool TFFEncoder::Fail(const QString &text) {
 }
 
 int TFFEncoder::AddTask(const QString &fileName, const TInputOptions &options) {
+  return AddOpenedTask(fileName, options, nullptr);
+}
+
+int TFFEncoder::AddTask(TFFDecoder &opened, const TInputOptions &options) {
+  return AddOpenedTask(opened.SourceFileName(), options, &opened);
+}
+
+int TFFEncoder::AddOpenedTask(const QString &fileName, const TInputOptions &options, TFFDecoder *opened) {
   if (!FFLibraries::Loaded()) return Fail(FFLibraries::NotLoadedText()), -1;
   if (FWorking) return Fail(QStringLiteral("AddTask: the encoder is working; wait for the running tasks to end.")), -1;
   auto task = std::make_unique<TEncodeTask>(this, int(FTasks.size()));
   QString error;
-  if (!task->OpenInput(fileName, options, error)) return Fail(error), -1;
+  if (!task->OpenInput(fileName, options, error, opened)) return Fail(error), -1;
   FTasks.push_back(std::move(task));
   return int(FTasks.size()) - 1;
 }

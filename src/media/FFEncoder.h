@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+class TFFDecoder;
 class TFFEncoder;
 
 // Sound handed to OnAudioHook just before it is encoded; the hook may change
@@ -57,6 +58,12 @@ class TFFEncoder : public QObject {
   // order of adding), or -1 with LastErrorText (no task is left behind, also
   // while the encoder is Working).
   int AddTask(const QString &fileName, const TInputOptions &options);
+  // The same for the file that decoder has open and has only probed: the
+  // task takes that open file over (the decoder is closed then) instead of
+  // opening and probing it again. When the options open it otherwise
+  // (a forced format, input options) or pictures were decoded, the file is
+  // opened anew and the decoder stays as it is.
+  int AddTask(TFFDecoder &opened, const TInputOptions &options);
   // Gives a task its output and settings; false with LastErrorText naming
   // the refused value (the task still exists). The file is written only
   // once the task runs.
@@ -109,6 +116,7 @@ class TFFEncoder : public QObject {
   void AllDone(quint64 runId);
   void JoinAll();
   bool Fail(const QString &text);
+  int AddOpenedTask(const QString &fileName, const TInputOptions &options, TFFDecoder *opened);
 
   std::vector<std::unique_ptr<TEncodeTask>> FTasks;
   QString FLastError;

@@ -4,6 +4,7 @@
 // callback's place at the speed of the system clock, so playback goes on
 // silently.
 #include "FFPlayerSession.h"
+#include "FFThreadStart.h"
 
 #include <SDL2/SDL.h>
 
@@ -87,6 +88,12 @@ bool TFFPlayerSession::ConfigureResampler(const AVFrame *frame) {
 
 void TFFPlayerSession::AudioCallback(void *opaque, uint8_t *stream, int len) {
   auto *s = static_cast<TFFPlayerSession *>(opaque);
+  // SDL's audio thread is not ours to start; clear its state on its first call.
+  thread_local bool cleared = false;
+  if (!cleared) {
+    ff::ClearVectorState();
+    cleared = true;
+  }
   s->FRing.Read(stream, size_t(len), s->FVolume, s->FMute, s->FDeviceFormat, s->FAudioClock);
 }
 

@@ -1,6 +1,7 @@
 // Opening the file and the demux thread: reading packets into the queues,
 // seeking, and telling when the end of the stream has been played.
 #include "FFPlayerSession.h"
+#include "FFThreadStart.h"
 
 #include <QMetaObject>
 
@@ -38,6 +39,7 @@ bool TFFPlayerSession::OpenDecoder(int streamIndex, ff::CodecContext &ctx, QStri
   if (r >= 0) {
     ctx->pkt_timebase = st->time_base;
     ctx->thread_count = 0;  // as many as the machine has
+    ff::ClearVectorState();  // the codec's threads start from this thread's state
     r = avcodec_open2(ctx.get(), codec, nullptr);
   }
   if (r < 0) {

@@ -1,6 +1,7 @@
 // Life of one playback: starting and stopping the threads, pause, seek and
 // the clock everything follows.
 #include "FFPlayerSession.h"
+#include "FFThreadStart.h"
 
 #include <SDL2/SDL.h>
 
@@ -21,6 +22,7 @@ TFFPlayerSession::~TFFPlayerSession() {
 void TFFPlayerSession::RunThread(void (TFFPlayerSession::*loop)()) {
   ++FRunning;
   FThreads.emplace_back([this, loop] {
+    ff::ClearVectorState();
     (this->*loop)();
     --FRunning;
   });

@@ -6,6 +6,7 @@
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFThreadStart.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -369,6 +370,7 @@ void TTranscoder::AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteAr
     Check(av_opt_set(enc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
           QStringLiteral("Option '%1' of encoder %2").arg(QString::fromUtf8(n), QLatin1String(pipe.Codec->name)));
   if (tag) enc->codec_tag = tag;
+  ff::ClearVectorState();  // the encoder's threads start from this thread's state
   Check(avcodec_open2(enc, pipe.Codec, nullptr),
         QStringLiteral("Could not open encoder %1 (%2)").arg(QLatin1String(pipe.Codec->name),
                                                            pipe.Type == AVMEDIA_TYPE_VIDEO

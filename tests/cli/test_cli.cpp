@@ -242,6 +242,22 @@ class TestCli : public QObject {
     QCOMPARE(v["width"].toInt(), 320);   // the entry keeps the source's size
   }
 
+  // Files are probed ahead on worker threads while others convert; --jobs
+  // still bounds how many convert at once, and a file that cannot be opened
+  // in the middle does not hold up the ones after it.
+  void convertsManyFilesAFewAtATime() {
+    const QString out = NewTempDir();
+    const QStringList inputs{Fixture("video.mp4"), Fixture("notmedia.mp4"), Fixture("video.avi"), Fixture("video.flv"),
+                             Fixture("truncated.mp4"), Fixture("video.mpg"), Fixture("audio.wav")};
+    const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--size", "160x120", "--jobs", "2"} + inputs);
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Out.count("finished: "), 5);
+    QVERIFY2(r.Err.contains("notmedia.mp4") && r.Err.contains("truncated.mp4"), qPrintable(r.Err));
+    QVERIFY(MostAtOnce(r.Out) <= 2);
+    QCOMPARE(OutputFiles(out).size(), 5);
+    for (const QString &file : OutputFiles(out)) QVERIFY2(!Probe(file).isEmpty(), qPrintable(file));
+  }
+
   void reportsAFailingInput() {
     const QString out = NewTempDir();
     const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--json", Fixture("notmedia.mp4"), Fixture("video.mp4"),

@@ -94,6 +94,21 @@ void TestProbe::probeFixtures() {
   QCOMPARE(result.HasThumbnail, thumbnail);
   QCOMPARE(!picture.isNull(), thumbnail);
   QVERIFY(result.Log.isEmpty());
+
+  // Without a thumbnail the item learns the same, and no picture is made.
+  TFFDecoder plain;
+  QVERIFY(plain.OpenFile(path));
+  TMediaInfo bare;
+  const TProbeResult quick = ProbeMedia(plain, bare);
+  QCOMPARE(quick.Duration, result.Duration);
+  QVERIFY(!quick.HasThumbnail && quick.Log.isEmpty());
+  QCOMPARE(bare.FilePath, item.FilePath);
+  QCOMPARE(bare.FileName, item.FileName);
+  QCOMPARE(bare.LengthText, item.LengthText);
+  QCOMPARE(bare.FormatName, item.FormatName);
+  QCOMPARE(bare.FileSizeText, item.FileSizeText);
+  QCOMPARE(bare.InfoText, item.InfoText);
+  QCOMPARE(bare.SourceSize, item.SourceSize);
 }
 
 void TestProbe::sourceSizeByTheCommaRule() {

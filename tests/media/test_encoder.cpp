@@ -1,4 +1,5 @@
 // Real conversions of the generated clips, checked with ffprobe.
+#include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
 #include "TestEnv.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -59,6 +61,8 @@ class TestEncoder : public QObject {
   void refusals();
   void refusedTaskLeavesOthersConverting();
   void unopenableInputLeavesNoTask();
+  void takesOverTheProbedFile_data();
+  void takesOverTheProbedFile();
   void subtitlesRefusedNotDropped();
   void volumeOnThe256Scale();
 };
@@ -264,6 +268,52 @@ void TestEncoder::unopenableInputLeavesNoTask() {
     QCOMPARE(run.Encoder.TaskCount(), 0);
   }
   QCOMPARE(run.Encoder.AddTask(Fixture("video.mp4"), TInputOptions()), 0);  // numbering unaffected
+}
+
+// One hash line per stream of the file (the ffmpeg tool's streamhash muxer).
+QString StreamHashes(const QString &file) {
+  QProcess p;
+  p.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-map", "0", "-c", "copy", "-f", "streamhash", "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TestEncoder::takesOverTheProbedFile_data() {
+  QTest::addColumn<bool>("decodeFirst");   // a picture was decoded after the probe
+  QTest::addColumn<QString>("extOptions"); // input options open the file otherwise
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("probed only") << false << "" << true;
+  QTest::newRow("a picture decoded") << true << "" << false;
+  QTest::newRow("input options") << false << "probesize=5000000" << false;
+}
+
+// A task that takes the decoder's open file over converts exactly what a task
+// that opens the file by its name converts: nothing read by the probe is lost.
+void TestEncoder::takesOverTheProbedFile() {
+  QFETCH(bool, decodeFirst);
+  QFETCH(QString, extOptions);
+  QFETCH(bool, taken);
+  TRun run;
+  const QString dir = NewTempDir(), source = Fixture("video.mp4");
+  TFFDecoder decoder;
+  QVERIFY(decoder.OpenFile(source));
+  if (decodeFirst) QVERIFY(decoder.DecodeNextPicture(-1));
+  TInputOptions in;
+  in.InputFile = source;
+  in.ExtOptions = extOptions;
+  TOutputOptions out;
+  out.VideoCodec = "mpeg4";
+  out.AudioCodec = "mp2";
+  QCOMPARE(run.Encoder.AddTask(decoder, in), 0);
+  QCOMPARE(decoder.IsOpen(), !taken);
+  QCOMPARE(run.Encoder.AddTask(source, in), 1);
+  QVERIFY(run.Encoder.SetOutputFile(0, dir + "/opened.avi", out));
+  QVERIFY(run.Encoder.SetOutputFile(1, dir + "/named.avi", out));
+  QVERIFY(run.StartAndWait());
+  for (const TTerminateInfo &end : run.Ends) QVERIFY2(end.Completed, qPrintable(end.ErrorText));
+  const QString hashes = StreamHashes(dir + "/named.avi");
+  QCOMPARE(hashes.count('\n'), 2);
+  QCOMPARE(StreamHashes(dir + "/opened.avi"), hashes);
 }
 
 void TestEncoder::notLoadedText() {
