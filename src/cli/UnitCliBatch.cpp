@@ -116,6 +116,7 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
 }
 
 void TCliBatch::JobProgress(TCliJob &job, PProgressInfo info) {
+  if (info && info->DoneTime == 0) job.Clock.restart();  // admitted: its conversion begins now
   if (!info || info->TotalTime <= 0 || job.State != jsRunning) return;
   const int percent = int(info->DoneTime * 100 / info->TotalTime);
   int64_t eta = -1;

@@ -64,7 +64,7 @@ InputContext OpenInput(const QString &path, const QString &format, AVDictionary 
   return input;
 }
 
-CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText) {
+CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText, int threads) {
   const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) {
     errorText = QStringLiteral("No decoder for %1.").arg(QLatin1String(avcodec_get_name(stream->codecpar->codec_id)));
@@ -78,7 +78,7 @@ CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText) {
   int ret = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
   if (ret >= 0) {
     ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;  // let the library pick
+    ctx->thread_count = threads;  // 0: let the library pick
     ret = avcodec_open2(ctx.get(), codec, nullptr);
   }
   if (ret < 0) {

@@ -18,9 +18,9 @@ namespace ff {
 InputContext OpenInput(const QString &path, const QString &format, AVDictionary **options, QString &errorText,
                        const std::atomic<bool> *interrupt = nullptr);
 
-// A decoder for the stream, with FFmpeg's own threading (thread count
-// chosen by the library). Null with errorText on failure.
-CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText);
+// A decoder for the stream, with FFmpeg's own threading: `threads` threads,
+// 0 for the library's choice. Null with errorText on failure.
+CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText, int threads = 0);
 
 // "Video: h264, yuv420p, 1280x720, 25 fps, 1200 kb/s" and the like: the
 // codec name first, then for video the pixel format and the frame size, each
