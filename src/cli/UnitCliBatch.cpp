@@ -1,6 +1,7 @@
 #include "UnitCliBatch.h"
 
 #include "EntyProfile.h"
+#include "FFAdmission.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
 #include "UnitCliArgs.h"
@@ -60,11 +61,14 @@ void TCliBatch::StartNext() {
   FScheduling = true;
   const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
   while (!FInterrupted && FNext < FJobs.size() && FRunning < limit) {
+    // The engine hears how many files follow this one, so the first ones do not take every core.
+    TFFAdmission::Shared().ExpectMore(int(std::min<size_t>(FJobs.size() - FNext, size_t(limit - FRunning))) - 1);
     Launch(*FJobs[FNext++]);
     // Probing many files takes a while: let Ctrl-C and the running files'
     // notifications through between them.
     QCoreApplication::processEvents();
   }
+  TFFAdmission::Shared().ExpectMore(0);
   FScheduling = false;
   CheckDone();
 }

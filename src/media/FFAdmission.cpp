@@ -39,7 +39,7 @@ bool TFFAdmission::Fits(int64_t bytes) const {
 // those free to start, as far as the cores and the memory left allow.
 int TFFAdmission::ThreadsFor(const TEntry &entry, int waitingFree) const {
   if (FBudget.Cores <= 0) return 0;
-  int sharing = std::min(Running() + waitingFree, FBudget.Cores);
+  int sharing = std::min(Running() + waitingFree + FExpected, FBudget.Cores);
   if (FBudget.MemoryBytes > 0) {
     const int64_t one = std::max<int64_t>(1, entry.Estimate(1));
     const int64_t left = std::max<int64_t>(0, FBudget.MemoryBytes - MemoryInUse());
@@ -85,6 +85,8 @@ void TFFAdmission::Hold(const void *owner, bool held) {
   if (held) FHeld.push_back(owner);
   else Admit();
 }
+
+void TFFAdmission::ExpectMore(int tasks) { FExpected = std::max(0, tasks); }
 
 bool TFFAdmission::IsWaiting(uint64_t ticket) const {
   return std::any_of(FWaiting.begin(), FWaiting.end(), [ticket](const TEntry &e) { return e.Ticket == ticket; });

@@ -38,6 +38,9 @@ class TFFAdmission {
   void Drop(uint64_t ticket);
   // Tasks of a held owner do not start (a paused run); they keep their place.
   void Hold(const void *owner, bool held);
+  // A caller that hands over tasks one at a time says how many more will
+  // follow soon, so that the first ones do not take every core; 0 clears it.
+  void ExpectMore(int tasks);
 
   bool IsWaiting(uint64_t ticket) const;
   int Running() const { return int(FRunning.size()); }
@@ -63,5 +66,6 @@ class TFFAdmission {
   std::vector<TEntry> FWaiting;   // in the order of asking
   std::vector<TEntry> FRunning;
   std::vector<const void *> FHeld;
+  int FExpected = 0;
   bool FAdmitting = false;
 };

@@ -131,6 +131,14 @@ void TestAdmission::threadsFollowTheTasksThatRunTogether() {
   board.Ask(16, 1);
   board.Admission.Admit();
   QCOMPARE(board.Threads[16], 0);
+  board.End(16);
+  // Handed over one at a time with word of the fifteen to follow: the first
+  // does not take every core.
+  board.Admission.ExpectMore(15);
+  board.Ask(17, 1);
+  board.Admission.Admit();
+  QCOMPARE(board.Threads[17], 2);
+  board.Admission.ExpectMore(0);
   // Memory for four at a time on sixteen cores: the four share the cores.
   TBoard four(Budget(400, 16));
   for (int i = 0; i < 10; ++i) four.Ask(i, 100);
