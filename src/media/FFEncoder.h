@@ -3,20 +3,19 @@
 // output, on a worker thread of its own.
 //
 // Admission. The tasks of a start run at once as far as a budget of memory
-// and cores allows (TFFAdmission, by default one for the whole process,
-// measured where it runs; SetBudget gives the encoder its own). Tasks beyond
-// it wait, in the order they were added, and start as others end. A waiting
-// task is told of nothing until it starts: then a progress notification with
-// DoneTime 0 comes at once, before its first real progress. Pause keeps
-// waiting tasks from starting; Stop ends them as stopped (an end-of-task
-// notification, not Completed, no error, no file written). Each task's
-// decoder and encoder get their thread count when it starts, from the cores
-// and the tasks running beside it (the libraries' own choice when it runs
-// alone).
+// and cores allows (TFFAdmission: by default one shared by every encoder of
+// the process and measured where it runs, so all encoders of a process live
+// on one thread; SetBudget gives an encoder its own). Tasks beyond it wait, in the
+// order they were added, and start as others end. Nothing is notified for a
+// waiting task; when it starts, a progress notification with DoneTime 0
+// comes at once, before its first real progress. Pause keeps waiting tasks
+// from starting; Stop ends them as stopped (an end-of-task notification,
+// not Completed, no error, no file written). Each task's decoder and encoder
+// get their thread count when it starts, from the cores and the tasks
+// running beside it (the libraries' own choice when it runs alone).
 //
 // Threads. Every public member function is called on the thread that owns
-// the encoder (the user-interface thread); all encoders of a process live on
-// that one thread. OnProgress and OnTerminate are
+// the encoder (the user-interface thread). OnProgress and OnTerminate are
 // raised on that thread, one at a time, through queued calls; the all-done
 // notification (OnTerminate with TaskIndex -1) comes after every end-of-task
 // notification of that start has been handled. OnVideoInputHook,
