@@ -7,6 +7,9 @@
 # so the run stays short; the peak is set by the tasks running together, not
 # by their length), admitted only: all at once it would need about 100 GB.
 # Prints runs.<figure>: MEDIAN (min, max); ratios are admitted / all at once.
+# On a machine that others load, the wall ratio leans against the admitted
+# run (its fewer threads get a smaller share of a busy scheduler); the CPU
+# ratio and the load average printed beside it tell how far.
 set -euo pipefail
 build="$1"
 bench="$build/bench/bench_runs"
@@ -27,6 +30,7 @@ make_clip "$clip1080" 1920x1080 1
 
 results="$work/results.txt"
 : >"$results"
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 # run_once LABEL ARGS...: appends "LABEL wall cpu maxrss_kb most-at-once" to the results.
 run_once() {
   local label=$1
@@ -81,4 +85,5 @@ echo "runs.peak-memory-hundred-1080p-mb: $(field hundred 4 1024 | stats)"
 echo "runs.peak-memory-hundred-1080p-share-of-24gb: $(field hundred 4 $((24 * 1024 * 1024)) | stats)"
 echo "runs.hundred-1080p-seconds: $(field hundred 2 | stats)"
 echo "runs.hundred-1080p-most-at-once: $(field hundred 5 | stats)"
+echo "runs.load-average: $load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end ($(nproc) cores)"
 echo "runs.budget: $(awk '$1 == "hundred" { print $6 " MB, " $7 " cores" }' "$results" | tail -1) (measured here)"
