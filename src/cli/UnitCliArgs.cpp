@@ -136,7 +136,7 @@ QString UsageText() {
       "  --list               print the catalog; with -p, the values the profile offers\n"
       "  -p, --profile ID     the output profile (unique id or short name)\n"
       "  -o, --output FOLDER  output folder (default: the window program's, ~/Documents/Video Converter)\n"
-      "  --jobs N             convert at most N files at a time (default: all at once)\n"
+      "  --jobs N             convert at most N files at a time (default: as many as memory and cores allow)\n"
       "  --json               print one JSON object per finished file on standard output\n"
       "  -v, --verbose        show the media engine's messages (errors are always explained)\n"
       "  --app-folder FOLDER  the installation folder holding Profile/ (default: the program's)\n"

@@ -37,7 +37,7 @@ struct TCliOptions {
   bool List = false;
   bool Json = false;
   bool Verbose = false;        // the engine's messages as the window program logs them
-  int Jobs = 0;               // 0: every file at once
+  int Jobs = 0;               // 0: as many at once as memory and cores allow
   QString Profile;            // unique id or short name
   QString OutputFolder;       // empty: the window program's default folder
   QString AppFolder;          // empty: the folder of the program itself

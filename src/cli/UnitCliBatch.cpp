@@ -1,6 +1,7 @@
 #include "UnitCliBatch.h"
 
 #include "EntyProfile.h"
+#include "FFAdmission.h"
 #include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -67,8 +68,12 @@ void TCliBatch::StartNext() {
   if (FScheduling) return;   // a file that fails at once ends inside Launch
   FScheduling = true;
   const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
-  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit && FJobs[FNext]->Probed)
+  while (!FInterrupted && FNext < FJobs.size() && FRunning < limit && FJobs[FNext]->Probed) {
+    // The engine hears how many files follow this one, so the first ones do not take every core.
+    TFFAdmission::Shared().ExpectMore(int(std::min<size_t>(FJobs.size() - FNext, size_t(limit - FRunning))) - 1);
     Launch(*FJobs[FNext++]);
+  }
+  TFFAdmission::Shared().ExpectMore(0);
   FScheduling = false;
   ProbeAhead();
   CheckDone();
@@ -148,6 +153,7 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
 }
 
 void TCliBatch::JobProgress(TCliJob &job, PProgressInfo info) {
+  if (info && info->DoneTime == 0) job.Clock.restart();  // admitted: its conversion begins now
   if (!info || info->TotalTime <= 0 || job.State != jsRunning) return;
   const int percent = int(info->DoneTime * 100 / info->TotalTime);
   int64_t eta = -1;

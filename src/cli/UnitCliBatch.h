@@ -1,8 +1,9 @@
 #pragma once
-// The batch run: every file converts at once, as in the window program, or
-// at most MaxJobs at a time. Each file has its own encoder with one task, so
-// a file that ends frees its place for the next one at once. Notifications
-// arrive on the UI thread through the encoders' queued calls.
+// The batch run: every file is handed to the engine at once, as in the
+// window program, or at most MaxJobs at a time. Each file has its own encoder
+// with one task; the encoders share the process's admission, so files start
+// as far as memory and cores allow and the others wait their turn in order.
+// Notifications arrive on the UI thread through the encoders' queued calls.
 //
 // Files are probed on a pool of worker threads, several at once and a few
 // ahead of the files that may start; they start in the order given, so that
@@ -27,7 +28,7 @@ class TCliBatch : public QObject {
 
   bool Json = false;
   void SetVerbose(bool verbose);        // engine messages up to llInfo, else fatal ones only
-  int MaxJobs = 0;                      // 0: every file at once
+  int MaxJobs = 0;                      // 0: as many at once as the engine admits
   std::function<void(int exitCode)> OnFinished;
 
   void Start();

@@ -23,7 +23,7 @@ InputContext OpenInput(const QString &path, const QString &format, AVDictionary 
 void SetInterrupt(AVFormatContext *input, const std::atomic<bool> *interrupt);
 
 // A decoder for the stream, with FFmpeg's own threading: threadCount
-// threads, 0 lets the library choose. Null with errorText on failure.
+// threads, 0 for the library's choice. Null with errorText on failure.
 CodecContext OpenStreamDecoder(const AVStream *stream, QString &errorText, int threadCount = 0);
 
 // "Video: h264, yuv420p, 1280x720, 25 fps, 1200 kb/s" and the like: the

@@ -94,9 +94,26 @@ bool TEncodeTask::SetOutput(const QString &fileName, const TOutputOptions &optio
   return true;
 }
 
-void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressIntervalMs) {
+TFFTaskShape TEncodeTask::Shape() const {
+  TFFTaskShape shape;
+  const int video = FInput ? av_find_best_stream(FInput.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
+  if (video < 0 || !FPlan.VideoWanted || !FPlan.VideoCodec) return shape;
+  const AVCodecParameters *par = FInput->streams[video]->codecpar;
+  shape.InWidth = par->width;
+  shape.InHeight = par->height;
+  const bool scaled = FPlan.Width > 0 && FPlan.Height > 0;
+  shape.OutWidth = scaled ? FPlan.Width : par->width;
+  shape.OutHeight = scaled ? FPlan.Height : par->height;
+  shape.Encoder = FPlan.VideoCodec->name;
+  return shape;
+}
+
+int64_t TEncodeTask::TimeToConvert() const { return TTranscoder::TimeToConvert(*this); }
+
+void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressIntervalMs, int threads) {
   FRunId = runId;
   FProgressInterval = progressIntervalMs;
+  FThreads = threads;
   FThread.reset(QThread::create([this] {
     ff::ClearVectorState();
     Run();

@@ -5,6 +5,7 @@
 // Threads: the public members are called on the encoder's thread; Run()
 // is the worker. Pause, stop and the plan hand over through the members
 // marked below.
+#include "FFBudget.h"
 #include "FFCommon.h"
 #include "FFOptions.h"
 #include "FFOutputSetup.h"
@@ -36,7 +37,12 @@ class TEncodeTask {
   bool Started() const { return FThread != nullptr; }
   int Index() const { return FIndex; }
 
-  void Start(quint64 runId, QThread::Priority priority, int progressIntervalMs);
+  // threads: of the decoder and the video encoder, 0 for the libraries' choice.
+  void Start(quint64 runId, QThread::Priority priority, int progressIntervalMs, int threads);
+  // The frame sizes and video encoder of a task with an output, for its memory estimate.
+  TFFTaskShape Shape() const;
+  // Microseconds of input the task converts, 0 when unknown.
+  int64_t TimeToConvert() const;
   void SetPaused(bool paused);
   void RequestStop();
   void Join();
@@ -57,6 +63,7 @@ class TEncodeTask {
   bool FHasOutput = false;
   quint64 FRunId = 0;
   int FProgressInterval = 500;
+  int FThreads = 0;
   std::unique_ptr<QThread> FThread;
 
   std::atomic<bool> FStop{false};  // also interrupts a blocked read

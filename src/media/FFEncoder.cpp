@@ -1,5 +1,6 @@
 #include "FFEncoder.h"
 
+#include "FFAdmission.h"
 #include "FFDecoder.h"
 #include "FFEncodeTask.h"
 #include "FFLibraries.h"
@@ -9,10 +10,11 @@
 #include <QMetaObject>
 #include <QTimer>
 
-TFFEncoder::TFFEncoder(QObject *parent) : QObject(parent) {}
+TFFEncoder::TFFEncoder(QObject *parent) : QObject(parent), FAdmission(&TFFAdmission::Shared()) {}
 
 TFFEncoder::~TFFEncoder() {
   ++FRunId;  // nothing queued is delivered any more
+  DropTickets();
   for (auto &task : FTasks)
     if (task) task->RequestStop();
   JoinAll();
@@ -50,13 +52,16 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const QString &fileName, const TOu
   if (taskIndex < 0 || taskIndex >= int(FTasks.size()) || !FTasks[taskIndex])
     return Fail(QStringLiteral("SetOutputFile: there is no task %1.").arg(taskIndex));
   if (FTasks[taskIndex]->Started()) return Fail(QStringLiteral("SetOutputFile: task %1 has already run.").arg(taskIndex));
+  if (FTickets.count(taskIndex)) return Fail(QStringLiteral("SetOutputFile: task %1 is waiting to run.").arg(taskIndex));
   QString error;
   if (!FTasks[taskIndex]->SetOutput(fileName, options, error)) return Fail(error);
   return true;
 }
 
 void TFFEncoder::RemoveTask(int taskIndex) {
-  if (taskIndex < 0 || taskIndex >= int(FTasks.size()) || !FTasks[taskIndex] || FTasks[taskIndex]->Started()) return;
+  if (taskIndex < 0 || taskIndex >= int(FTasks.size()) || !FTasks[taskIndex] || FTasks[taskIndex]->Started() ||
+      FTickets.count(taskIndex))
+    return;
   if (taskIndex == int(FTasks.size()) - 1) {
     FTasks.pop_back();
     while (!FTasks.empty() && !FTasks.back()) FTasks.pop_back();
@@ -71,6 +76,14 @@ int TFFEncoder::TaskCount() const {
   return n;
 }
 
+void TFFEncoder::SetBudget(const TFFBudget &budget) {
+  if (FWorking) return;
+  FOwnAdmission = std::make_unique<TFFAdmission>(budget);
+  FAdmission = FOwnAdmission.get();
+}
+
+TFFBudget TFFEncoder::Budget() const { return FAdmission->Budget(); }
+
 void TFFEncoder::StartTask(int n) {
   if (FWorking) {
     Fail(QStringLiteral("StartTask: the encoder is working; wait for the running tasks to end."));
@@ -84,16 +97,56 @@ void TFFEncoder::StartTask(int n) {
   for (auto &task : FTasks)
     if (task && task->HasOutput() && !task->Started() && int(start.size()) < n) start.push_back(task.get());
   FPendingEnds = int(start.size());
-  for (TEncodeTask *task : start) task->Start(FRunId, FPriority, FProgressInterval);
+  FAdmission->Hold(this, false);
+  for (TEncodeTask *task : start) AskToRun(*task);
+  FAdmission->Admit();
   if (start.empty()) {
     const quint64 run = FRunId;
     QMetaObject::invokeMethod(this, [this, run] { Post([this, run] { AllDone(run); }); }, Qt::QueuedConnection);
   }
 }
 
+// The task waits for its turn; once admitted it starts and the owner hears
+// of it at once (progress at 0), before its first real progress.
+void TFFEncoder::AskToRun(TEncodeTask &task) {
+  const TFFTaskShape shape = task.Shape();
+  const int index = task.Index();
+  const quint64 run = FRunId;
+  FTickets[index] = FAdmission->Ask(
+      this, [shape](int threads) { return ffbudget::EstimateTaskBytes(shape, threads); },
+      [this, &task, index, run](int threads) {
+        task.Start(run, FPriority, FProgressInterval, threads);
+        TProgressInfo admitted;
+        admitted.TaskIndex = index;
+        admitted.TotalTime = task.TimeToConvert();
+        PostProgress(run, admitted);
+      });
+}
+
+// A task that ended (or will never run) gives its room to the next one.
+void TFFEncoder::DropTicket(int taskIndex) {
+  const auto it = FTickets.find(taskIndex);
+  if (it == FTickets.end()) return;
+  const uint64_t ticket = it->second;
+  FTickets.erase(it);
+  FAdmission->Drop(ticket);
+}
+
+void TFFEncoder::DropTickets() {
+  FAdmission->Hold(this, true);  // none of ours starts while the others go
+  while (!FTickets.empty()) DropTicket(FTickets.begin()->first);
+  FAdmission->Hold(this, false);
+}
+
+bool TFFEncoder::IsWaiting(int taskIndex) const {
+  const auto it = FTickets.find(taskIndex);
+  return it != FTickets.end() && FAdmission->IsWaiting(it->second);
+}
+
 void TFFEncoder::Pause() {
   if (!FWorking) return;
   FPaused = true;
+  FAdmission->Hold(this, true);
   for (auto &task : FTasks)
     if (task && task->Started()) task->SetPaused(true);
 }
@@ -102,14 +155,17 @@ void TFFEncoder::Resume() {
   FPaused = false;
   for (auto &task : FTasks)
     if (task && task->Started()) task->SetPaused(false);
+  FAdmission->Hold(this, false);
 }
 
 bool TFFEncoder::Paused() const { return FPaused; }
 
 void TFFEncoder::Stop(bool wait) {
   FPaused = false;
+  FAdmission->Hold(this, true);
   for (auto &task : FTasks)
     if (task && task->Started()) task->RequestStop();  // resumes a suspended one too
+  EndWaitingTasks();
   if (!wait || !FWorking) return;
   // Notifications must flow while we wait, also when Stop is called from a handler.
   const bool wasDelivering = FDelivering;
@@ -128,6 +184,19 @@ void TFFEncoder::Stop(bool wait) {
   FDelivering = wasDelivering;
 }
 
+// Tasks still waiting for their turn end as stopped, without an output file.
+void TFFEncoder::EndWaitingTasks() {
+  std::vector<int> waiting;
+  for (const auto &[index, ticket] : FTickets)
+    if (FAdmission->IsWaiting(ticket)) waiting.push_back(index);
+  for (int index : waiting) {
+    DropTicket(index);
+    TTerminateInfo end;
+    end.TaskIndex = index;
+    PostTerminate(FRunId, end);
+  }
+}
+
 void TFFEncoder::JoinAll() {
   for (auto &task : FTasks)
     if (task) task->Join();
@@ -135,6 +204,7 @@ void TFFEncoder::JoinAll() {
 
 void TFFEncoder::ClearTasks() {
   ++FRunId;  // drops whatever is still queued
+  DropTickets();
   for (auto &task : FTasks)
     if (task) task->RequestStop();
   JoinAll();
@@ -188,6 +258,7 @@ void TFFEncoder::PostTerminate(quint64 runId, const TTerminateInfo &info) {
       this,
       [this, runId, info] {
         if (runId != FRunId) return;
+        DropTicket(info.TaskIndex);  // the next task need not wait for the handlers
         Post([this, runId, info] { TaskEnded(runId, info); });
       },
       Qt::QueuedConnection);

@@ -1,6 +1,18 @@
 #pragma once
 // TFFEncoder: converts media files; each task reads one input and writes one
-// output, on a worker thread of its own. All tasks of a start run at once.
+// output, on a worker thread of its own.
+//
+// Admission. The tasks of a start run at once as far as a budget of memory
+// and cores allows (TFFAdmission: by default one shared by every encoder of
+// the process and measured where it runs, so all encoders of a process live
+// on one thread; SetBudget gives an encoder its own). Tasks beyond it wait, in the
+// order they were added, and start as others end. Nothing is notified for a
+// waiting task; when it starts, a progress notification with DoneTime 0
+// comes at once, before its first real progress. Pause keeps waiting tasks
+// from starting; Stop ends them as stopped (an end-of-task notification,
+// not Completed, no error, no file written). Each task's decoder and encoder
+// get their thread count when it starts, from the cores and the tasks
+// running beside it (the libraries' own choice when it runs alone).
 //
 // Threads. Every public member function is called on the thread that owns
 // the encoder (the user-interface thread). OnProgress and OnTerminate are
@@ -11,6 +23,7 @@
 // call at a time across all tasks (one lock of the encoder); set them before
 // StartTask. A hook that throws is logged ("Error occurs VideoHook event: ...")
 // and its picture is encoded unchanged.
+#include "FFBudget.h"
 #include "FFOptions.h"
 
 #include <QObject>
@@ -19,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -42,6 +56,7 @@ using PAudioHookInfoEnc = TAudioHookInfoEnc *;
 
 class TEncodeTask;
 class TEncoderRun;
+class TFFAdmission;
 
 class TFFEncoder : public QObject {
   Q_OBJECT
@@ -72,15 +87,19 @@ class TFFEncoder : public QObject {
   void RemoveTask(int taskIndex);
   int TaskCount() const;
 
-  // Starts up to n tasks that have an output and have not run yet, all at
-  // once, each on its own thread; returns at once. When nothing starts, the
-  // all-done notification still comes (queued), so a run always ends.
+  // Starts up to n tasks that have an output and have not run yet, each on
+  // its own thread, as far as the budget allows; the others wait and start
+  // in order as running ones end. Returns at once. When there is nothing to
+  // start, the all-done notification still comes (queued), so a run always ends.
   void StartTask(int n);
-  void Pause();    // every running task is suspended
-  void Resume();   // every suspended task goes on
+  void Pause();    // every running task is suspended; no waiting task starts
+  void Resume();   // every suspended task goes on; waiting ones may start
   bool Paused() const;
+  // True while a task of the run waits for its turn.
+  bool IsWaiting(int taskIndex) const;
   // No further task starts; every running task is told to stop (a suspended
-  // one is resumed first) and closes its output properly. With wait the call
+  // one is resumed first) and closes its output properly; every waiting task
+  // ends as stopped without an output file. With wait the call
   // returns after the all-done notification, handling window messages and
   // the encoder's notifications meanwhile (other handlers run inside).
   void Stop(bool wait);
@@ -90,6 +109,11 @@ class TFFEncoder : public QObject {
   // True from StartTask until the all-done notification of that start has been delivered.
   bool Working() const;
   QString LastErrorText() const;
+
+  // The budget of this encoder's own admission, for tests and benchmarks
+  // (not while Working); without it the process's shared, measured one.
+  void SetBudget(const TFFBudget &budget);
+  TFFBudget Budget() const;
 
   QThread::Priority ThreadPriority() const;
   void SetThreadPriority(QThread::Priority priority);
@@ -117,6 +141,10 @@ class TFFEncoder : public QObject {
   void JoinAll();
   bool Fail(const QString &text);
   int AddOpenedTask(const QString &fileName, const TInputOptions &options, TFFDecoder *opened);
+  void AskToRun(TEncodeTask &task);
+  void DropTicket(int taskIndex);
+  void DropTickets();
+  void EndWaitingTasks();
 
   std::vector<std::unique_ptr<TEncodeTask>> FTasks;
   QString FLastError;
@@ -130,4 +158,7 @@ class TFFEncoder : public QObject {
   std::vector<std::function<void()>> FQueue;  // notifications waiting for the running handler
   class QEventLoop *FWaitLoop = nullptr;   // Stop(true) waiting
   std::mutex FHookLock;    // one hook call at a time across all tasks
+  TFFAdmission *FAdmission;  // the shared one or FOwnAdmission
+  std::unique_ptr<TFFAdmission> FOwnAdmission;
+  std::map<int, uint64_t> FTickets;  // task index -> admission ticket, while waiting or running
 };

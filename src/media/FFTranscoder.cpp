@@ -92,13 +92,22 @@ int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
   return av_rescale_q(base, AVRational{1, AV_TIME_BASE}, stream->time_base);
 }
 
+int64_t TTranscoder::TimeToConvert(const TEncodeTask &task) {
+  const AVFormatContext *in = task.FInput.get();
+  const ff::TOutputPlan &plan = task.FPlan;
+  const int64_t inputOffset = task.FInputOptions.StartOffset == NoTime ? 0 : task.FInputOptions.StartOffset;
+  int64_t total = 0;
+  if (in && in->duration != AV_NOPTS_VALUE && in->duration > 0)
+    total = std::max<int64_t>(0, in->duration - inputOffset - plan.StartOffset);
+  if (plan.RecordingTime > 0) total = total > 0 ? std::min(total, plan.RecordingTime) : plan.RecordingTime;
+  return total;
+}
+
 void TTranscoder::Open() {
   const int64_t fileStart = FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time;
   const int64_t inputOffset = FTask.FInputOptions.StartOffset == NoTime ? 0 : FTask.FInputOptions.StartOffset;
   FStartUs = fileStart + inputOffset + FPlan.StartOffset;
-  if (FIn->duration != AV_NOPTS_VALUE && FIn->duration > 0)
-    FTotalUs = std::max<int64_t>(0, FIn->duration - inputOffset - FPlan.StartOffset);
-  if (FPlan.RecordingTime > 0) FTotalUs = FTotalUs > 0 ? std::min(FTotalUs, FPlan.RecordingTime) : FPlan.RecordingTime;
+  FTotalUs = TimeToConvert(FTask);
 
   AVFormatContext *oc = nullptr;
   const QByteArray name = ff::PathArg(FFile.WriteName());
@@ -154,7 +163,7 @@ void TTranscoder::ChooseStreams() {
       pipe->In = in;
       pipe->Codec = kind.codec;
       QString error;
-      pipe->Dec = ff::OpenStreamDecoder(in, error);
+      pipe->Dec = ff::OpenStreamDecoder(in, error, FTask.FThreads);
       if (!pipe->Dec) Throw(error);
       if (kind.type == AVMEDIA_TYPE_VIDEO) OpenVideoPipe(*pipe);
       else OpenAudioPipe(*pipe);
@@ -267,7 +276,7 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(pipe.Sink);
   enc->framerate = rate;
   enc->time_base = av_inv_q(rate);
-  enc->thread_count = 0;
+  enc->thread_count = FTask.FThreads;
   if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
   pipe.Out->avg_frame_rate = rate;

@@ -26,6 +26,8 @@ class TTranscoder {
   explicit TTranscoder(TEncodeTask &task);
   ~TTranscoder();
   bool Run();  // false with ErrorText
+  // Microseconds of the task's input to convert, 0 when unknown.
+  static int64_t TimeToConvert(const TEncodeTask &task);
   bool Stopped() const { return FStopped; }
   QString ErrorText() const { return FError; }
   QString OutputFile() const;  // the final name the output got

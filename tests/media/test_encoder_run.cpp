@@ -63,11 +63,16 @@ struct TRecorder {
     while (!AllDone && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return AllDone;
   }
+  // Waits for progress past the start (the notification at 0 that tells a
+  // task has started comes before anything is converted).
   bool WaitProgress(int count, int ms = 60000) {
     QElapsedTimer t;
     t.start();
-    while (Progress.size() < count && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return Progress.size() >= count;
+    while (RealProgress() < count && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return RealProgress() >= count;
+  }
+  int RealProgress() const {
+    return int(std::count_if(Progress.begin(), Progress.end(), [](const TProgressInfo &p) { return p.DoneTime > 0; }));
   }
   void Spin(int ms) {
     QElapsedTimer t;
@@ -97,6 +102,9 @@ class TestEncoderRun : public QObject {
   void failedTaskReportsError();
   void startWithNothingStillEnds();
   void clearTasksRestartsNumbering();
+  void tasksBeyondTheBudgetWaitAndStartInOrder();
+  void pauseKeepsWaitingTasksFromStarting();
+  void stopEndsWaitingTasksWithoutFiles();
 };
 
 void TestEncoderRun::pauseHaltsAndResumeGoesOn() {
@@ -161,6 +169,7 @@ void TestEncoderRun::stopPausedResumesThenStops() {
 
 void TestEncoderRun::threeTasksAtOnce() {
   TRecorder r;
+  r.Encoder.SetBudget(TFFBudget{});  // room for all, whatever the machine
   r.SleepMs = 5;
   r.Encoder.SetProgressInterval(100);
   const QString dir = NewTempDir();
@@ -300,6 +309,96 @@ void TestEncoderRun::clearTasksRestartsNumbering() {
   r.Spin(300);
   QVERIFY(!r.AllDone);  // notifications of the dropped run do not come
   QCOMPARE(r.Encoder.AddTask(Fixture("video.mp4"), TInputOptions()), 0);
+}
+
+namespace {
+TFFBudget OneAtATime() {
+  TFFBudget budget;
+  budget.Cores = 1;
+  return budget;
+}
+
+// The order of notifications without the repeated progress of one task.
+QStringList FirstProgressAndEnds(const QStringList &order) {
+  QStringList seen;
+  for (const QString &n : order)
+    if (!n.startsWith('p') || !seen.contains(n)) seen << n;
+  return seen;
+}
+}  // namespace
+
+void TestEncoderRun::tasksBeyondTheBudgetWaitAndStartInOrder() {
+  TRecorder r;
+  r.Encoder.SetBudget(OneAtATime());
+  QCOMPARE(r.Encoder.Budget().Cores, 1);
+  const QString dir = NewTempDir();
+  TOutputOptions o;
+  o.RecordingTime = 1000000;
+  for (int i = 0; i < 3; ++i) r.Add("video.mp4", dir + QString("/w%1.mp4").arg(i), o);
+  r.Encoder.StartTask(3);
+  QVERIFY(!r.Encoder.IsWaiting(0));
+  QVERIFY(r.Encoder.IsWaiting(1) && r.Encoder.IsWaiting(2));
+  QVERIFY(!QFile::exists(dir + "/w1.mp4"));
+  QVERIFY(r.WaitDone());
+  // Each starts after the one before it ended, announced by progress at 0.
+  QCOMPARE(FirstProgressAndEnds(r.Order), (QStringList{"p0", "e0", "p1", "e1", "p2", "e2", "done"}));
+  for (int i = 0; i < 3; ++i)
+    for (const TProgressInfo &p : r.Progress)
+      if (p.TaskIndex == i) {
+        QCOMPARE(p.DoneTime, int64_t(0));
+        QCOMPARE(p.TotalTime, int64_t(1000000));
+        break;
+      }
+  for (const TTerminateInfo &e : r.Ends) QVERIFY(e.Completed);
+  for (int i = 0; i < 3; ++i) QVERIFY(qAbs(ProbeDuration(Probe(dir + QString("/w%1.mp4").arg(i))) - 1.0) < 0.2);
+}
+
+void TestEncoderRun::pauseKeepsWaitingTasksFromStarting() {
+  // The running task fails at once (its folder cannot be made) and so ends
+  // while the run is paused; the waiting one must not start until resumed.
+  TRecorder r;
+  r.Encoder.SetBudget(OneAtATime());
+  const QString dir = NewTempDir();
+  QFile blocker(dir + "/file");
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  r.Add("video.mp4", dir + "/file/out.mp4");
+  r.Add("video.mp4", dir + "/later.mp4");
+  r.Encoder.StartTask(2);
+  r.Encoder.Pause();
+  QTRY_COMPARE_WITH_TIMEOUT(r.Ends.size(), 1, 30000);
+  QVERIFY(r.Ends[0].HadError);
+  r.Spin(500);
+  QVERIFY(r.Encoder.IsWaiting(1));
+  QVERIFY(!r.Order.contains("p1"));
+  QVERIFY(!r.AllDone);
+  r.Encoder.Resume();
+  QVERIFY(r.WaitDone());
+  QCOMPARE(FirstProgressAndEnds(r.Order), (QStringList{"p0", "e0", "p1", "e1", "done"}));
+  QVERIFY(r.Ends[1].Completed);
+}
+
+void TestEncoderRun::stopEndsWaitingTasksWithoutFiles() {
+  for (const bool paused : {false, true}) {
+    TRecorder r;
+    r.Encoder.SetBudget(OneAtATime());
+    r.SleepMs = 15;
+    const QString dir = NewTempDir();
+    for (int i = 0; i < 3; ++i) r.Add("long.mp4", dir + QString("/s%1.mp4").arg(i));
+    r.Encoder.StartTask(3);
+    QVERIFY(r.WaitProgress(1));
+    if (paused) r.Encoder.Pause();
+    r.Encoder.Stop(true);
+    QVERIFY(r.AllDone);
+    QVERIFY(r.EndsBeforeDone);
+    QCOMPARE(r.Order.last(), QString("done"));
+    QCOMPARE(r.Ends.size(), 3);
+    for (const TTerminateInfo &e : r.Ends) QVERIFY(!e.Completed && !e.HadError);
+    QVERIFY(!r.Order.contains("p1") && !r.Order.contains("p2"));
+    QVERIFY(Playable(dir + "/s0.mp4", 9.5));
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"s0.mp4"});
+    QVERIFY(!r.Encoder.Working());
+  }
 }
 
 QTEST_GUILESS_MAIN(TestEncoderRun)

@@ -1,0 +1,71 @@
+#pragma once
+// Admission of conversion tasks against a budget of memory and cores: tasks
+// ask in order and start, strictly in that order, while the running ones
+// leave room; the rest wait and start as others end. A task alone always
+// starts, however large. Each task is given its thread count when it starts,
+// from the cores and the tasks that run alongside it.
+//
+// One admission serves the whole process by default (Shared), so that every
+// encoder of the process draws from the same memory; an encoder may be given
+// one of its own (tests, benchmarks). All members are called on one thread,
+// the thread of the encoders (the user-interface thread); the callbacks run
+// inside Admit, Hold and Drop.
+#include "FFBudget.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TFFAdmission {
+ public:
+  // Bytes the task holds when it runs with `threads` threads (>= 1).
+  using TEstimate = std::function<int64_t(int threads)>;
+  // The task starts; threads: its decoder and encoder threads, 0 the libraries' choice.
+  using TStart = std::function<void(int threads)>;
+
+  // measureAtStart: the budget is measured anew whenever a task asks while
+  // nothing runs or waits (the start of a run); else `budget` stays.
+  explicit TFFAdmission(const TFFBudget &budget, bool measureAtStart = false);
+  // The process's admission, measured where it runs.
+  static TFFAdmission &Shared();
+
+  // Queues a task of `owner` behind every earlier one; it starts no sooner
+  // than the next Admit. Returns its ticket (never 0).
+  uint64_t Ask(const void *owner, TEstimate estimate, TStart start);
+  // Starts waiting tasks in order while they fit.
+  void Admit();
+  // Forgets a task, waiting or running (it ended); its room goes to the next ones.
+  void Drop(uint64_t ticket);
+  // Tasks of a held owner do not start (a paused run); they keep their place.
+  void Hold(const void *owner, bool held);
+  // A caller that hands over tasks one at a time says how many more will
+  // follow soon, so that the first ones do not take every core; 0 clears it.
+  void ExpectMore(int tasks);
+
+  bool IsWaiting(uint64_t ticket) const;
+  int Running() const { return int(FRunning.size()); }
+  int Waiting() const { return int(FWaiting.size()); }
+  int64_t MemoryInUse() const;
+  TFFBudget Budget() const { return FBudget; }
+
+ private:
+  struct TEntry {
+    uint64_t Ticket = 0;
+    const void *Owner = nullptr;
+    TEstimate Estimate;
+    TStart Start;
+    int64_t Bytes = 0;  // while running
+  };
+  bool IsHeld(const void *owner) const;
+  bool Fits(int64_t bytes) const;
+  int ThreadsFor(const TEntry &entry, int waitingFree) const;
+
+  TFFBudget FBudget;
+  bool FMeasureAtStart;
+  uint64_t FNextTicket = 1;
+  std::vector<TEntry> FWaiting;   // in the order of asking
+  std::vector<TEntry> FRunning;
+  std::vector<const void *> FHeld;
+  int FExpected = 0;
+  bool FAdmitting = false;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// What the encoder's tasks may use where the program runs: memory and cores,
+// measured from the kernel's own reports (/proc/meminfo, the process's
+// control group under /sys/fs/cgroup, version 1 or 2), and what one task is
+// expected to hold. Plain functions over the files' texts, so that any
+// machine or container can be described by sample texts.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct TFFBudget {
+  int64_t MemoryBytes = 0;  // what the running tasks may hold together; 0: no limit
+  int Cores = 0;            // cores the running tasks share; 0: no limit, every task at once
+};
+
+// The size of one task, for its memory estimate.
+struct TFFTaskShape {
+  int InWidth = 0, InHeight = 0;    // decoded picture, 0 for a task without video
+  int OutWidth = 0, OutHeight = 0;  // encoded picture
+  QByteArray Encoder;               // video encoder's name ("libx264"), empty without video
+};
+
+namespace ffbudget {
+
+// Share of the measured free memory that tasks may take: the rest stays for
+// the program itself, other programs and the estimate's error.
+constexpr double TaskMemoryShare = 0.6;
+
+// "MemAvailable:" of /proc/meminfo in bytes; -1 when the text has none.
+int64_t MemAvailable(const QByteArray &meminfo);
+
+// The process's groups from /proc/self/cgroup: the version 2 path ("0::")
+// and the version 1 paths of the memory and cpu controllers; empty where absent.
+struct TCgroupPaths {
+  QString Unified, Memory, Cpu;
+};
+TCgroupPaths SelfCgroups(const QByteArray &procSelfCgroup);
+
+// memory.max (version 2) or memory.limit_in_bytes (version 1) in bytes; -1
+// for no limit ("max", the version 1 "unlimited" near 2^63, unreadable text).
+int64_t LimitBytes(const QByteArray &text);
+// The value of one "name value" line of memory.stat; 0 when absent.
+int64_t StatValue(const QByteArray &stat, const QByteArray &name);
+// cpu.max ("quota period" or "max period") in cores, rounded up; 0 for no limit.
+int CpuMaxCores(const QByteArray &text);
+// cpu.cfs_quota_us and cpu.cfs_period_us of version 1 in cores, rounded up; 0 for no limit.
+int CfsCores(const QByteArray &quota, const QByteArray &period);
+
+// Memory the process may still take: the lower of the machine's available
+// memory and, for every group from the process's up to the hierarchy's
+// root, its limit less what the group uses (without its inactive file
+// cache). root is "/" on a real machine, a folder of sample files in tests.
+// -1 when nothing can be read.
+int64_t FreeMemory(const QString &root);
+// Cores the process may use: onlineCores, less where a group's cpu quota is lower.
+int UsableCores(const QString &root, int onlineCores);
+// The budget for the encoder's tasks: TaskMemoryShare of FreeMemory and UsableCores.
+TFFBudget Measure(const QString &root = QStringLiteral("/"));
+int OnlineCores();  // the cores this process may be scheduled on
+
+// Threads a task's decoder and encoder each get when `sharing` tasks run
+// together on `cores`: 0 (the libraries' own choice) for a task alone or
+// without a core limit, else about one and a half per core among them,
+// as the libraries choose for one task.
+int ThreadsPerTask(int cores, int sharing);
+// The threads the libraries choose themselves on `cores` cores.
+int LibraryThreads(int cores);
+// Bytes one task is expected to hold at its peak, from measured runs of
+// the encoders at several frame sizes and thread counts (threads >= 1).
+int64_t EstimateTaskBytes(const TFFTaskShape &shape, int threads);
+
+}  // namespace ffbudget

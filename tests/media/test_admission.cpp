@@ -1,0 +1,163 @@
+// The admission rule on its own: tasks of known sizes against a budget of
+// memory and cores, started in order as room appears.
+#include "FFAdmission.h"
+
+#include <QtTest>
+
+namespace {
+
+// Tasks of fixed sizes; records which started and with how many threads.
+struct TBoard {
+  TFFAdmission Admission;
+  QList<int> Started;          // task numbers in the order they started
+  QMap<int, int> Threads;      // task -> threads it got
+  QMap<int, uint64_t> Tickets;
+  int Owner1 = 0, Owner2 = 0;  // two owners, by address
+
+  explicit TBoard(TFFBudget budget) : Admission(budget) {}
+
+  void Ask(int task, int64_t bytes, const void *owner = nullptr) {
+    Tickets[task] = Admission.Ask(
+        owner ? owner : &Owner1, [bytes](int) { return bytes; },
+        [this, task](int threads) {
+          Started << task;
+          Threads[task] = threads;
+        });
+  }
+  void End(int task) { Admission.Drop(Tickets.value(task)); }
+};
+
+TFFBudget Budget(int64_t memory, int cores) {
+  TFFBudget b;
+  b.MemoryBytes = memory;
+  b.Cores = cores;
+  return b;
+}
+
+}  // namespace
+
+class TestAdmission : public QObject {
+  Q_OBJECT
+ private slots:
+  void startsInOrderAsRoomAppears_data();
+  void startsInOrderAsRoomAppears();
+  void heldOwnerKeepsItsPlaceOthersGoOn();
+  void droppingAWaitingTaskLetsTheNextOneGo();
+  void threadsFollowTheTasksThatRunTogether();
+  void fewerThreadsWhenOnlyThatFits();
+};
+
+// Each row: the budget, the task sizes, then the tasks that end one after
+// another; after each step the tasks started so far, in order.
+void TestAdmission::startsInOrderAsRoomAppears_data() {
+  QTest::addColumn<qint64>("memory");
+  QTest::addColumn<int>("cores");
+  QTest::addColumn<QList<qint64>>("sizes");
+  QTest::addColumn<QList<int>>("ends");
+  QTest::addColumn<QList<QList<int>>>("started");  // at first, then after each end
+  QTest::newRow("memory for two at a time")
+      << qint64(1000) << 8 << QList<qint64>{400, 400, 400, 400} << QList<int>{1, 0, 2}
+      << QList<QList<int>>{{0, 1}, {0, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, 3}};
+  QTest::newRow("cores for one at a time")
+      << qint64(0) << 1 << QList<qint64>{10, 10, 10} << QList<int>{0, 1, 2}
+      << QList<QList<int>>{{0}, {0, 1}, {0, 1, 2}, {0, 1, 2}};
+  QTest::newRow("a large one waits and the small ones behind it wait too")
+      << qint64(1000) << 8 << QList<qint64>{600, 700, 200, 200} << QList<int>{0, 1}
+      << QList<QList<int>>{{0}, {0, 1, 2}, {0, 1, 2, 3}};
+  QTest::newRow("one larger than the budget still runs when alone")
+      << qint64(1000) << 8 << QList<qint64>{300, 5000, 300} << QList<int>{0, 1}
+      << QList<QList<int>>{{0}, {0, 1}, {0, 1, 2}};
+  QTest::newRow("no limit: all at once")
+      << qint64(0) << 0 << QList<qint64>{1 << 30, 1 << 30, 1 << 30} << QList<int>{}
+      << QList<QList<int>>{{0, 1, 2}};
+}
+
+void TestAdmission::startsInOrderAsRoomAppears() {
+  QFETCH(qint64, memory);
+  QFETCH(int, cores);
+  QFETCH(QList<qint64>, sizes);
+  QFETCH(QList<int>, ends);
+  QFETCH(QList<QList<int>>, started);
+  TBoard board(Budget(memory, cores));
+  for (int i = 0; i < sizes.size(); ++i) board.Ask(i, sizes[i]);
+  QVERIFY(board.Started.isEmpty());  // nothing before Admit
+  board.Admission.Admit();
+  QCOMPARE(board.Started, started[0]);
+  for (int i = 0; i < ends.size(); ++i) {
+    board.End(ends[i]);
+    QCOMPARE(board.Started, started[i + 1]);
+    QVERIFY(memory == 0 || board.Admission.MemoryInUse() <= memory || board.Admission.Running() == 1);
+  }
+}
+
+void TestAdmission::heldOwnerKeepsItsPlaceOthersGoOn() {
+  TBoard board(Budget(0, 1));
+  board.Ask(0, 1, &board.Owner1);
+  board.Ask(1, 1, &board.Owner1);
+  board.Ask(2, 1, &board.Owner2);
+  board.Admission.Admit();
+  QCOMPARE(board.Started, QList<int>{0});
+  board.Admission.Hold(&board.Owner1, true);  // paused: its waiting task does not start
+  board.End(0);
+  QCOMPARE(board.Started, (QList<int>{0, 2}));
+  QVERIFY(board.Admission.IsWaiting(board.Tickets[1]));
+  board.End(2);
+  QCOMPARE(board.Started, (QList<int>{0, 2}));
+  board.Admission.Hold(&board.Owner1, false);
+  QCOMPARE(board.Started, (QList<int>{0, 2, 1}));
+}
+
+void TestAdmission::droppingAWaitingTaskLetsTheNextOneGo() {
+  TBoard board(Budget(1000, 8));
+  board.Ask(0, 600);
+  board.Ask(1, 900);  // blocks 2 until it goes
+  board.Ask(2, 300);
+  board.Admission.Admit();
+  QCOMPARE(board.Started, QList<int>{0});
+  board.End(1);  // never ran: withdrawn
+  QCOMPARE(board.Started, (QList<int>{0, 2}));
+  QCOMPARE(board.Admission.Waiting(), 0);
+}
+
+void TestAdmission::threadsFollowTheTasksThatRunTogether() {
+  // Sixteen on sixteen cores: two threads each; the last one left alone later
+  // gets the libraries' choice.
+  TBoard board(Budget(0, 16));
+  for (int i = 0; i < 16; ++i) board.Ask(i, 1);
+  board.Admission.Admit();
+  QCOMPARE(board.Started.size(), 16);
+  for (int i = 0; i < 16; ++i) QCOMPARE(board.Threads[i], 2);
+  for (int i = 0; i < 16; ++i) board.End(i);
+  board.Ask(16, 1);
+  board.Admission.Admit();
+  QCOMPARE(board.Threads[16], 0);
+  board.End(16);
+  // Handed over one at a time with word of the fifteen to follow: the first
+  // does not take every core.
+  board.Admission.ExpectMore(15);
+  board.Ask(17, 1);
+  board.Admission.Admit();
+  QCOMPARE(board.Threads[17], 2);
+  board.Admission.ExpectMore(0);
+  // Memory for four at a time on sixteen cores: the four share the cores.
+  TBoard four(Budget(400, 16));
+  for (int i = 0; i < 10; ++i) four.Ask(i, 100);
+  four.Admission.Admit();
+  QCOMPARE(four.Started, (QList<int>{0, 1, 2, 3}));
+  for (int i = 0; i < 4; ++i) QCOMPARE(four.Threads[i], 6);
+}
+
+void TestAdmission::fewerThreadsWhenOnlyThatFits() {
+  // A task grows with its threads: where its share of threads does not fit
+  // beside the running one, it starts with one thread rather than wait.
+  TFFAdmission admission(Budget(1000, 16));
+  QList<int> threads;
+  admission.Ask(this, [](int) { return int64_t(200); }, [&threads](int t) { threads << t; });
+  admission.Ask(this, [](int t) { return int64_t(300 + 100 * t); }, [&threads](int t) { threads << t; });
+  admission.Admit();
+  QCOMPARE(threads, (QList<int>{12, 1}));  // two share sixteen cores; 200 + 1500 did not fit, 200 + 400 did
+  QCOMPARE(admission.MemoryInUse(), int64_t(600));
+}
+
+QTEST_GUILESS_MAIN(TestAdmission)
+#include "test_admission.moc"
