@@ -8,6 +8,7 @@ VCONV_PACKAGES=(
   fonts-wqy-microhei
   ffmpeg
   xvfb xauth x11-apps
+  dbus
 )
 
 vconv_missing_packages() {

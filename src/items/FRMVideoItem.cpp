@@ -213,11 +213,74 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
       break;
+    case stWaiting:
+      lblStatu->setText(QStringLiteral("等待中"));
+      sprgrsbrCvt->setValue(0);
+      sprgrsbrCvt->hide();
+      break;
     default:
       QMessageBox::warning(this, QString(), QStringLiteral("发生错误!"));
       return;
   }
   FStatus = code;
+  FollowClock(code);
+  RefreshHoverButtons();
+  emit StatusChanged(code);
+}
+
+void TVidoeItemFrm::FollowClock(int code) {
+  switch (code) {
+    case stConverting:
+      if (!FClock.Started()) FClock.Start();
+      break;
+    case stPaused: FClock.Pause(); break;
+    case stResumed: FClock.Resume(); break;
+    case stFinished:
+    case stStopped:
+    case stWaiting: FClock.Stop(); break;
+    default: break;
+  }
+}
+
+void TVidoeItemFrm::SetWaiting() {
+  FItem->StopRequested = false;
+  FFailReason.clear();
+  setToolTip(QString());
+  lblStatu->setToolTip(QString());
+  SetStatus(stWaiting, 0);
+}
+
+void TVidoeItemFrm::SetProgress(int64_t doneUs, int64_t totalUs) {
+  if (totalUs <= 0) return;
+  const int percent = int(doneUs * 100 / totalUs);
+  SetStatus(stConverting, percent);
+  const int64_t left = FClock.LeftMs(doneUs, totalUs);
+  sprgrsbrCvt->setFormat(QStringLiteral("%1%  %2  剩余 %3")
+                             .arg(percent)
+                             .arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left)));
+}
+
+void TVidoeItemFrm::SetFailed(const QString &reason) {
+  SetStatus(stStopped, 0);
+  FFailReason = reason.isEmpty() ? QStringLiteral("未知错误") : reason;
+  lblStatu->setText(QStringLiteral("转换失败"));
+  const QString tip = QStringLiteral("转换失败: ") + FFailReason;
+  setToolTip(tip);
+  lblStatu->setToolTip(tip);
+}
+
+QString TVidoeItemFrm::DetailText() const {
+  if (FFailReason.isEmpty()) return FItem->InfoText;
+  return FItem->InfoText + QStringLiteral("\r\n\r\n转换失败: ") + FFailReason;
+}
+
+// The row's own buttons while the mouse is over it: moves always, removal
+// only while no conversion percentage shows.
+void TVidoeItemFrm::RefreshHoverButtons() {
+  if (!FHovered) return;
+  btnUp->show();
+  btnDown->show();
+  btnDel->setVisible(!sprgrsbrCvt->isVisible());
 }
 
 void TVidoeItemFrm::RefreshSize() {
@@ -273,12 +336,12 @@ void TVidoeItemFrm::mousePressEvent(QMouseEvent *event) {
 
 void TVidoeItemFrm::enterEvent(QEnterEvent *event) {
   QFrame::enterEvent(event);
-  btnUp->show();
-  btnDown->show();
-  btnDel->setVisible(!sprgrsbrCvt->isVisible());   // no removal during conversion
+  FHovered = true;
+  RefreshHoverButtons();
 }
 
 void TVidoeItemFrm::leaveEvent(QEvent *event) {
   QFrame::leaveEvent(event);
+  FHovered = false;
   for (QToolButton *b : {btnUp, btnDown, btnDel}) b->hide();
 }

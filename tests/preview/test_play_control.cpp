@@ -131,8 +131,10 @@ void TestPlayControl::positionMovesBarAndEndOfPlayStops() {
   QTRY_VERIFY_WITH_TIMEOUT(f.lblTime->text() >= QString("00:00:01"), PlayWait);
   // Reaching the duration's text stops and rewinds.
   QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);
-  QCOMPARE(f.lblTime->text(), f.lblDuration->text());
+  // Rewound: the bar and the time agree on the start.
   QCOMPARE(f.strckbrProcess->value(), 0);
+  QCOMPARE(f.lblTime->text(), QString("00:00:00"));
+  QCOMPARE(f.lblDuration->text(), QString("00:00:03"));
   QCOMPARE(f.btnPlayPause->ImageIndex(), 2);
   QVERIFY(f.btnPlayPause->isEnabled());
   for (QWidget *w : PanelControls(f))

@@ -139,7 +139,7 @@ class TestMainCommands : public QObject {
   void addFolderTakesTheTreeAndLeavesClearDisabled();
   void enablingDuringAndAfterARun();
   void stopAnsweredNoThenYes();
-  void pauseIconSurvivesStopAndNewRun();
+  void pauseThenStopLeavesTheNextRunUnpaused();
   void helpEntriesOpenTheirAddresses();
   void chooserPlacedAboveThePanelOrBesideTheRow();
   void trimCommandDetachesThePreviewWhileEditing();
@@ -316,7 +316,7 @@ void TestMainCommands::stopAnsweredNoThenYes() {
                                      "Convert- CvtPause- CvtStop- Clip-"));
 }
 
-void TestMainCommands::pauseIconSurvivesStopAndNewRun() {
+void TestMainCommands::pauseThenStopLeavesTheNextRunUnpaused() {
   MainFixture f;
   TMainApp &w = *f.window;
   f.AddThroughDialog({"long.mp4"}, 1);
@@ -331,17 +331,18 @@ void TestMainCommands::pauseIconSurvivesStopAndNewRun() {
     w.actCvtStop->trigger();
   }
   f.WaitRunEnd();
-  QCOMPARE(w.PauseIconIndex(), 10);   // not reset by the end of the run
+  QCOMPARE(w.PauseIconIndex(), 6);    // the run's end takes the paused state with it
 
   f.SelectAllWithProfile();
   f.StartRun();
-  QCOMPARE(w.PauseIconIndex(), 10);
-  w.actCvtPause->trigger();           // first press: icon 6, resumes (nothing was paused)
   QCOMPARE(w.PauseIconIndex(), 6);
-  QCOMPARE(row->StatusCode(), int(stResumed));
-  w.actCvtPause->trigger();           // second press pauses
+  QTRY_COMPARE_WITH_TIMEOUT(row->StatusCode(), int(stConverting), 60000);
+  w.actCvtPause->trigger();           // the first press pauses
   QCOMPARE(w.PauseIconIndex(), 10);
   QCOMPARE(row->StatusCode(), int(stPaused));
+  w.actCvtPause->trigger();
+  QCOMPARE(w.PauseIconIndex(), 6);
+  QCOMPARE(row->StatusCode(), int(stResumed));
   QVERIFY(f.list->FConverting);
 }
 
