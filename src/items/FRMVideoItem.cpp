@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 void AddLog(const QString &line) {
@@ -188,7 +189,8 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
     case stConverting:
       lblStatu->setText(QStringLiteral("转换中..."));
       sprgrsbrCvt->setValue(qBound(0, percent, 100));
-      sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
+      sprgrsbrCvt->setFormat(std::exchange(FProgressText, QString()));
+      if (sprgrsbrCvt->format().isEmpty()) sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
       sprgrsbrCvt->show();
       btnDel->hide();
       imgProfile->setEnabled(false);
@@ -253,11 +255,12 @@ void TVidoeItemFrm::SetWaiting() {
 void TVidoeItemFrm::SetProgress(int64_t doneUs, int64_t totalUs) {
   if (totalUs <= 0) return;
   const int percent = int(doneUs * 100 / totalUs);
-  SetStatus(stConverting, percent);
+  if (!FClock.Started()) FClock.Start();
   const int64_t left = FClock.LeftMs(doneUs, totalUs);
-  sprgrsbrCvt->setFormat(QStringLiteral("%1%  %2  剩余 %3")
-                             .arg(percent)
-                             .arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left)));
+  FProgressText = QStringLiteral("%1%  %2  剩余 %3")
+                      .arg(percent)
+                      .arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
+  SetStatus(stConverting, percent);
 }
 
 void TVidoeItemFrm::SetFailed(const QString &reason) {

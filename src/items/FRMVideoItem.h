@@ -127,4 +127,5 @@ class TVidoeItemFrm : public QFrame {
   bool FHovered = false;
   QString FFailReason;
   TRunClock FClock;   // the task's working time, from its first progress
+  QString FProgressText;   // the bar's text for the next stConverting
 };
