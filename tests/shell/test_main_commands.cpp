@@ -2,7 +2,10 @@
 // through adds, runs, pauses and stops, the add-folder command, the help
 // entries, and disabled commands staying inert wherever they are invoked.
 #include "FMMain.h"
+#include "FFEncoder.h"
 #include "FMEffects.h"
+#include "FMItmDetail.h"
+#include "FMLogWindow.h"
 #include "FRMCtrlPanel.h"
 #include "FRMPlayControl.h"
 #include "FRMToolBar.h"
@@ -19,6 +22,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -141,6 +146,7 @@ class TestMainCommands : public QObject {
   void stopAnsweredNoThenYes();
   void pauseThenStopLeavesTheNextRunUnpaused();
   void helpEntriesOpenTheirAddresses();
+  void runShowsItsProgressAndAFailureKeepsItsReason();
   void chooserPlacedAboveThePanelOrBesideTheRow();
   void trimCommandDetachesThePreviewWhileEditing();
 };
@@ -344,6 +350,46 @@ void TestMainCommands::pauseThenStopLeavesTheNextRunUnpaused() {
   QCOMPARE(w.PauseIconIndex(), 6);
   QCOMPARE(row->StatusCode(), int(stResumed));
   QVERIFY(f.list->FConverting);
+}
+
+// The panel shows the run's overall progress while it goes; the failed row's
+// reason is in the media information window; the log window, opened from
+// the menu, has the run's lines.
+void TestMainCommands::runShowsItsProgressAndAFailureKeepsItsReason() {
+  MainFixture f;
+  TMainApp &w = *f.window;
+  f.AddThroughDialog({"long.mp4", "silent.mp4"}, 2);
+  TVidoeItemFrm *failing = f.list->Row(0);
+  QCOMPARE(failing->Item()->FileName, QStringLiteral("silent.mp4"));
+  f.SelectAllWithProfile();
+  failing->Item()->OutExt = QStringLiteral("mp3");   // video only into MP3: fails as it starts
+  f.list->FFEncoder->SetProgressInterval(100);
+  QStringList shown;
+  connect(f.list, &TVideoListFrm::RunProgress, f.panel, [&] { shown << f.panel->sprgrsbrRun->text(); });
+  MessageBoxWatcher boxes;
+  f.StartRun();
+  QVERIFY(f.panel->sprgrsbrRun->isVisibleTo(f.panel));
+  f.WaitRunEnd();
+  QVERIFY(!f.panel->sprgrsbrRun->isVisibleTo(f.panel));
+  QVERIFY(shown.size() > 1);
+  const QRegularExpression format(QStringLiteral("^总进度 \\d+%   已用 \\d\\d:\\d\\d:\\d\\d   剩余 (\\d\\d:\\d\\d:\\d\\d|--:--:--)$"));
+  for (const QString &text : shown) QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
+  QCOMPARE(boxes.Texts.size(), 1);
+  const QString reason = boxes.Texts.first();
+
+  QTest::mouseClick(failing->imgSlit, Qt::LeftButton);   // the row's information picture
+  QVERIFY(w.FItmDetail && w.FItmDetail->isVisible());
+  QVERIFY(w.FItmDetail->mmoMdInfo->toPlainText().endsWith(QStringLiteral("转换失败: ") + reason));
+  QCOMPARE(failing->lblStatu->toolTip(), QStringLiteral("转换失败: ") + reason);
+
+  auto *item = w.findChild<QAction *>(QStringLiteral("mnItemLogWindow"));
+  QVERIFY(item);
+  item->trigger();
+  auto *log = w.findChild<TLogWindowFM *>();
+  QVERIFY(log && log->isVisible());
+  const QString text = log->mmoLogHistory->toPlainText();
+  QVERIFY(text.contains(QStringLiteral("开始转换: 2 个文件")));
+  QVERIFY(text.contains(QStringLiteral("转换结束: 成功 1 个, 失败 1 个")));
 }
 
 void TestMainCommands::helpEntriesOpenTheirAddresses() {
