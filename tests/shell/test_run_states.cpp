@@ -280,6 +280,9 @@ void TestRunStates::progressOnItsWayKeepsPaused() {
     });
   connect(a, &TVidoeItemFrm::StatusChanged, this, [&](int code) {
     if (paused || code != stConverting || b->StatusCode() != stConverting) return;
+    // The engine holds its further notifications until this one has been
+    // handled: waiting here lets the other task's progress queue up.
+    QTest::qWait(200);
     FList->PauseRun(true);
     paused = true;
     afterPause.clear();
