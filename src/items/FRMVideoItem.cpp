@@ -91,6 +91,11 @@ void TVidoeItemFrm::CreateControls() {
   lblProfileName->setWordWrap(true);
   lblSize_C = NewLabel(p, "lblSize_C", QStringLiteral("未知"));
   lblStatu = NewLabel(p, "lblStatu", QStringLiteral("未转换"));
+  lblCvtTime = NewLabel(p, "lblCvtTime", QString());
+  QFont small = lblCvtTime->font();
+  small.setPixelSize(10);
+  lblCvtTime->setFont(small);
+  lblCvtTime->hide();
 
   btnUp = NewSmallButton(p, "btnUp", 8, QStringLiteral("上移"));
   btnDown = NewSmallButton(p, "btnDown", 9, QStringLiteral("下移"));
@@ -124,6 +129,7 @@ void TVidoeItemFrm::PlaceControls() {
   lblProfileName->setGeometry(right - 378, 4, 116, 44);
   lblSize_C->setGeometry(right - 258, 16, 66, 20);
   lblStatu->setGeometry(right - 188, 16, 100, 20);
+  lblCvtTime->setGeometry(right - 200, 35, 136, 14);
   btnUp->setGeometry(right - 62, 2, 18, 18);
   btnDown->setGeometry(right - 42, 2, 18, 18);
   btnDel->setGeometry(right - 22, 2, 18, 18);
@@ -189,8 +195,9 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
     case stConverting:
       lblStatu->setText(QStringLiteral("转换中..."));
       sprgrsbrCvt->setValue(qBound(0, percent, 100));
-      sprgrsbrCvt->setFormat(std::exchange(FProgressText, QString()));
-      if (sprgrsbrCvt->format().isEmpty()) sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
+      sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
+      lblCvtTime->setText(std::exchange(FProgressText, QString()));
+      lblCvtTime->setVisible(!lblCvtTime->text().isEmpty());
       sprgrsbrCvt->show();
       btnDel->hide();
       imgProfile->setEnabled(false);
@@ -225,6 +232,7 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       return;
   }
   FStatus = code;
+  if (code != stConverting) lblCvtTime->hide();
   FollowClock(code);
   RefreshHoverButtons();
   emit StatusChanged(code);
@@ -257,9 +265,7 @@ void TVidoeItemFrm::SetProgress(int64_t doneUs, int64_t totalUs) {
   const int percent = int(doneUs * 100 / totalUs);
   if (!FClock.Started()) FClock.Start();
   const int64_t left = FClock.LeftMs(doneUs, totalUs);
-  FProgressText = QStringLiteral("%1%  %2  剩余 %3")
-                      .arg(percent)
-                      .arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
+  FProgressText = QStringLiteral("%1 / 剩余 %2").arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
   SetStatus(stConverting, percent);
 }
 

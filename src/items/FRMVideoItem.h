@@ -85,6 +85,7 @@ class TVidoeItemFrm : public QFrame {
   QLabel *lblProfileName = nullptr;
   QLabel *lblSize_C = nullptr;
   QLabel *lblStatu = nullptr;
+  QLabel *lblCvtTime = nullptr;   // while converting: working time / time left
   QToolButton *btnUp = nullptr;
   QToolButton *btnDown = nullptr;
   QToolButton *btnDel = nullptr;
@@ -127,5 +128,5 @@ class TVidoeItemFrm : public QFrame {
   bool FHovered = false;
   QString FFailReason;
   TRunClock FClock;   // the task's working time, from its first progress
-  QString FProgressText;   // the bar's text for the next stConverting
+  QString FProgressText;   // lblCvtTime's text for the next stConverting
 };

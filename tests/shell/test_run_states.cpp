@@ -234,7 +234,7 @@ void TestRunStates::rowsWaitThenShowTheirTimes() {
   QStringList shown;
   connect(row, &TVidoeItemFrm::StatusChanged, this, [&](int code) {
     if (codes.isEmpty() || codes.last() != code) codes << code;
-    if (code == stConverting) shown << row->sprgrsbrCvt->text();
+    if (code == stConverting) shown << row->sprgrsbrCvt->text() + QLatin1Char(' ') + row->lblCvtTime->text();
   });
   struct TRunStep {
     int Percent;
@@ -251,8 +251,9 @@ void TestRunStates::rowsWaitThenShowTheirTimes() {
   QCOMPARE(codes.first(), int(stWaiting));
   QCOMPARE(codes.at(1), int(stConverting));
   QCOMPARE(codes.last(), int(stFinished));
+  QVERIFY(row->lblCvtTime->isHidden());
   // Percentage, working time and time left.
-  const QRegularExpression format(QStringLiteral("^\\d+%  \\d\\d:\\d\\d:\\d\\d  剩余 (\\d\\d:\\d\\d:\\d\\d|--:--:--)$"));
+  const QRegularExpression format(QStringLiteral("^\\d+% \\d\\d:\\d\\d:\\d\\d / 剩余 (\\d\\d:\\d\\d:\\d\\d|--:--:--)$"));
   QVERIFY(!shown.isEmpty());
   for (const QString &text : shown) QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
   QVERIFY(std::any_of(shown.begin(), shown.end(), [](const QString &t) { return !t.contains(QLatin1String("--")); }));
