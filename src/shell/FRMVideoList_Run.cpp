@@ -7,8 +7,8 @@
 #include "FFLogger.h"
 #include "FMMain.h"
 #include "FRMVideoItem.h"
-#include "UnitOptionBuilder.h"
 #include "UnitLogHistory.h"
+#include "UnitOptionBuilder.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitSleepInhibit.h"
 #include "UnitWaterMarkStamp.h"
@@ -272,7 +272,7 @@ void TVideoListFrm::PauseRun(bool pause) {
   }
   for (auto it = FRunTasks.cbegin(); it != FRunTasks.cend(); ++it) {
     TVidoeItemFrm *row = it->Row;
-    if (it->Ended || !row || !RowInRun(row)) continue;
+    if (it->Ended || !row) continue;
     if (pause) row->SetStatus(stPaused, 0);
     else row->SetStatus(it->Started ? stResumed : stWaiting, 0);
   }

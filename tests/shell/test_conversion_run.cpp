@@ -247,7 +247,8 @@ void TestConversionRun::removingRowsDuringARun() {
   // row's first converting state itself: a row that has finished by the time
   // the test looks would be removed, rightly.
   bool removedWhileConverting = false;
-  connect(rows[1], &TVidoeItemFrm::StatusChanged, this, [&](int code) {
+  QObject scope;   // the connection captures locals: it ends with them
+  connect(rows[1], &TVidoeItemFrm::StatusChanged, &scope, [&](int code) {
     if (code != stConverting || removedWhileConverting) return;
     removedWhileConverting = true;
     FList->RemoveSelected();

@@ -365,7 +365,8 @@ void TestMainCommands::runShowsItsProgressAndAFailureKeepsItsReason() {
   failing->Item()->OutExt = QStringLiteral("mp3");   // video only into MP3: fails as it starts
   f.list->FFEncoder->SetProgressInterval(100);
   QStringList shown;
-  connect(f.list, &TVideoListFrm::RunProgress, f.panel, [&] { shown << f.panel->sprgrsbrRun->text(); });
+  QObject scope;   // the connection captures locals: it ends with them
+  connect(f.list, &TVideoListFrm::RunProgress, &scope, [&] { shown << f.panel->sprgrsbrRun->text(); });
   MessageBoxWatcher boxes;
   f.StartRun();
   QVERIFY(f.panel->sprgrsbrRun->isVisibleTo(f.panel));

@@ -182,6 +182,7 @@ void TestRunStates::runEndResetsRowStates_data() {
 }
 
 void TestRunStates::runEndResetsRowStates() {
+  QObject scope;   // the connections below capture locals: they end with them
   QFETCH(QString, ending);
   Add({ending == QLatin1String("finished") ? "video.mp4" : "silent.mp4", "long.mp4"});
   TVidoeItemFrm *first = FList->Row(1), *longRow = FList->Row(0);
@@ -213,7 +214,7 @@ void TestRunStates::runEndResetsRowStates() {
   first->Item()->OutExt = QStringLiteral("avi");
   QHash<TVidoeItemFrm *, bool> sawConverting, lockedWhileConverting;
   for (TVidoeItemFrm *row : FList->Rows())
-    connect(row, &TVidoeItemFrm::StatusChanged, this, [&, row](int code) {
+    connect(row, &TVidoeItemFrm::StatusChanged, &scope, [&, row](int code) {
       if (code != stConverting || sawConverting.value(row)) return;
       sawConverting[row] = true;
       Hover(row);
@@ -227,12 +228,13 @@ void TestRunStates::runEndResetsRowStates() {
 }
 
 void TestRunStates::rowsWaitThenShowTheirTimes() {
+  QObject scope;   // the connections below capture locals: they end with them
   Add({"long.mp4"});
   TVidoeItemFrm *row = FList->Row(0);
   FList->FFEncoder->SetProgressInterval(100);
   QList<int> codes;
   QStringList shown;
-  connect(row, &TVidoeItemFrm::StatusChanged, this, [&](int code) {
+  connect(row, &TVidoeItemFrm::StatusChanged, &scope, [&](int code) {
     if (codes.isEmpty() || codes.last() != code) codes << code;
     if (code == stConverting) shown << row->sprgrsbrCvt->text() + QLatin1Char(' ') + row->lblCvtTime->text();
   });
@@ -241,7 +243,7 @@ void TestRunStates::rowsWaitThenShowTheirTimes() {
     qint64 Left;
   };
   QList<TRunStep> run;
-  connect(FList, &TVideoListFrm::RunProgress, this, [&](int p, qint64, qint64 left) { run << TRunStep{p, left}; });
+  connect(FList, &TVideoListFrm::RunProgress, &scope, [&](int p, qint64, qint64 left) { run << TRunStep{p, left}; });
   QSignalSpy finished(FList, &TVideoListFrm::RunFinished);
   StartAll(FSmall.get());
   QCOMPARE(row->lblStatu->text(), QStringLiteral("等待中"));
@@ -270,16 +272,17 @@ void TestRunStates::rowsWaitThenShowTheirTimes() {
 // The pause lands while the other task's progress is already queued behind
 // the one being handled: that progress must not bring "转换中..." back.
 void TestRunStates::progressOnItsWayKeepsPaused() {
+  QObject scope;   // the connections below capture locals: they end with them
   Add({"long.mp4", "long.mp4"});
   FList->FFEncoder->SetProgressInterval(20);
   TVidoeItemFrm *a = FList->Row(0), *b = FList->Row(1);
   bool paused = false;
   QList<int> afterPause;
   for (TVidoeItemFrm *row : {a, b})
-    connect(row, &TVidoeItemFrm::StatusChanged, this, [&](int code) {
+    connect(row, &TVidoeItemFrm::StatusChanged, &scope, [&](int code) {
       if (paused) afterPause << code;
     });
-  connect(a, &TVidoeItemFrm::StatusChanged, this, [&](int code) {
+  connect(a, &TVidoeItemFrm::StatusChanged, &scope, [&](int code) {
     if (paused || code != stConverting || b->StatusCode() != stConverting) return;
     // The engine holds its further notifications until this one has been
     // handled: waiting here lets the other task's progress queue up.
@@ -298,6 +301,7 @@ void TestRunStates::progressOnItsWayKeepsPaused() {
 }
 
 void TestRunStates::failedRowKeepsItsReasonWhileOthersGoOn() {
+  QObject scope;   // the connections below capture locals: they end with them
   Add({"silent.mp4", "long.mp4"});
   TVidoeItemFrm *failing = FList->Row(1), *longRow = FList->Row(0);
   FList->FFEncoder->SetProgressInterval(100);
@@ -305,13 +309,13 @@ void TestRunStates::failedRowKeepsItsReasonWhileOthersGoOn() {
   QStringList boxTexts;
   int movedWhileOpen = 0;
   QTimer poll;
-  connect(&poll, &QTimer::timeout, this, [&] {
+  connect(&poll, &QTimer::timeout, &scope, [&] {
     for (QWidget *w : QApplication::topLevelWidgets()) {
       auto *box = qobject_cast<QMessageBox *>(w);
       if (!box || !box->isVisible() || box->property("seen").toBool()) continue;
       box->setProperty("seen", true);
       boxTexts << box->text();
-      auto counter = connect(longRow->sprgrsbrCvt, &QProgressBar::valueChanged, this, [&] { ++movedWhileOpen; });
+      auto counter = connect(longRow->sprgrsbrCvt, &QProgressBar::valueChanged, &scope, [&] { ++movedWhileOpen; });
       QTimer::singleShot(1500, box, [this, box, counter] {
         disconnect(counter);
         box->done(0);
