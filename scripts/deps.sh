@@ -10,6 +10,7 @@ VCONV_PACKAGES=(
   xvfb xauth x11-apps
   qt6-translations-l10n
   desktop-file-utils appstream
+  dbus
 )
 
 vconv_missing_packages() {

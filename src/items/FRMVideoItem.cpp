@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 void AddLog(const QString &line) {
@@ -91,6 +92,11 @@ void TVidoeItemFrm::CreateControls() {
   lblProfileName->setWordWrap(true);
   lblSize_C = NewLabel(p, "lblSize_C", QStringLiteral("未知"));
   lblStatu = NewLabel(p, "lblStatu", QStringLiteral("未转换"));
+  lblCvtTime = NewLabel(p, "lblCvtTime", QString());
+  QFont small = lblCvtTime->font();
+  small.setPixelSize(10);
+  lblCvtTime->setFont(small);
+  lblCvtTime->hide();
 
   btnUp = NewSmallButton(p, "btnUp", 8, QStringLiteral("上移"));
   btnDown = NewSmallButton(p, "btnDown", 9, QStringLiteral("下移"));
@@ -141,6 +147,8 @@ void TVidoeItemFrm::PlaceControls() {
   lblProfileName->setGeometry(profile.left() + 50, 4, qMax(0, profile.width() - 54), 44);
   lblSize_C->setGeometry(centred(ColumnRect(5), 16, 20));
   lblStatu->setGeometry(centred(ColumnRect(6), 16, 20));
+  // The working time and time left sit under the status, a little wider than its column.
+  lblCvtTime->setGeometry(ColumnRect(6).center().x() - 68, 35, 136, 14);
   btnUp->setGeometry(w - 62, 2, 18, 18);
   btnDown->setGeometry(w - 42, 2, 18, 18);
   btnDel->setGeometry(w - 22, 2, 18, 18);
@@ -236,6 +244,8 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       lblStatu->setText(QStringLiteral("转换中..."));
       sprgrsbrCvt->setValue(qBound(0, percent, 100));
       sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
+      lblCvtTime->setText(std::exchange(FProgressText, QString()));
+      lblCvtTime->setVisible(!lblCvtTime->text().isEmpty());
       sprgrsbrCvt->show();
       btnDel->hide();
       imgProfile->setEnabled(false);
@@ -260,11 +270,74 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
       break;
+    case stWaiting:
+      lblStatu->setText(QStringLiteral("等待中"));
+      sprgrsbrCvt->setValue(0);
+      sprgrsbrCvt->hide();
+      break;
     default:
       QMessageBox::warning(this, QString(), QStringLiteral("发生错误!"));
       return;
   }
   FStatus = code;
+  if (code != stConverting) lblCvtTime->hide();
+  FollowClock(code);
+  RefreshHoverButtons();
+  emit StatusChanged(code);
+}
+
+void TVidoeItemFrm::FollowClock(int code) {
+  switch (code) {
+    case stConverting:
+      if (!FClock.Started()) FClock.Start();
+      break;
+    case stPaused: FClock.Pause(); break;
+    case stResumed: FClock.Resume(); break;
+    case stFinished:
+    case stStopped:
+    case stWaiting: FClock.Stop(); break;
+    default: break;
+  }
+}
+
+void TVidoeItemFrm::SetWaiting() {
+  FItem->StopRequested = false;
+  FFailReason.clear();
+  setToolTip(QString());
+  lblStatu->setToolTip(QString());
+  SetStatus(stWaiting, 0);
+}
+
+void TVidoeItemFrm::SetProgress(int64_t doneUs, int64_t totalUs) {
+  if (totalUs <= 0) return;
+  const int percent = int(doneUs * 100 / totalUs);
+  if (!FClock.Started()) FClock.Start();
+  const int64_t left = FClock.LeftMs(doneUs, totalUs);
+  FProgressText = QStringLiteral("%1 / 剩余 %2").arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
+  SetStatus(stConverting, percent);
+}
+
+void TVidoeItemFrm::SetFailed(const QString &reason) {
+  SetStatus(stStopped, 0);
+  FFailReason = reason.isEmpty() ? QStringLiteral("未知错误") : reason;
+  lblStatu->setText(QStringLiteral("转换失败"));
+  const QString tip = QStringLiteral("转换失败: ") + FFailReason;
+  setToolTip(tip);
+  lblStatu->setToolTip(tip);
+}
+
+QString TVidoeItemFrm::DetailText() const {
+  if (FFailReason.isEmpty()) return FItem->InfoText;
+  return FItem->InfoText + QStringLiteral("\r\n\r\n转换失败: ") + FFailReason;
+}
+
+// The row's own buttons while the mouse is over it: moves always, removal
+// only while no conversion percentage shows.
+void TVidoeItemFrm::RefreshHoverButtons() {
+  if (!FHovered) return;
+  btnUp->show();
+  btnDown->show();
+  btnDel->setVisible(!sprgrsbrCvt->isVisible());
 }
 
 void TVidoeItemFrm::RefreshSize() {
@@ -321,12 +394,12 @@ void TVidoeItemFrm::mousePressEvent(QMouseEvent *event) {
 
 void TVidoeItemFrm::enterEvent(QEnterEvent *event) {
   QFrame::enterEvent(event);
-  btnUp->show();
-  btnDown->show();
-  btnDel->setVisible(!sprgrsbrCvt->isVisible());   // no removal during conversion
+  FHovered = true;
+  RefreshHoverButtons();
 }
 
 void TVidoeItemFrm::leaveEvent(QEvent *event) {
   QFrame::leaveEvent(event);
+  FHovered = false;
   for (QToolButton *b : {btnUp, btnDown, btnDel}) b->hide();
 }

@@ -5,6 +5,7 @@
 // the list frame through signals (it never reaches the main window itself).
 #include "EntyMediaInfo.h"
 #include "FFOptions.h"
+#include "UnitRunClock.h"
 
 #include <QFrame>
 #include <QImage>
@@ -27,6 +28,7 @@ enum TItemState : int {
   stResumed = 3,
   stStopped = 4,
   stStopping = 5,
+  stWaiting = 6,   // part of a run, its task not started yet
 };
 
 class TVidoeItemFrm : public QFrame {
@@ -48,6 +50,16 @@ class TVidoeItemFrm : public QFrame {
   // Shows a state code; percent is used by stConverting only. Any other code
   // shows "发生错误!" and changes nothing.
   void SetStatus(int code, int percent);
+  // The run's side of the status: waiting for its task to start (clears an
+  // earlier failure and stop request), the task's progress with its working
+  // time and time left, and a task that ended through an error (the reason
+  // stays on the row as its tool tip until the row's next run).
+  void SetWaiting();
+  void SetProgress(int64_t doneUs, int64_t totalUs);
+  void SetFailed(const QString &reason);
+  QString FailReason() const { return FFailReason; }
+  // The media information text, with the failure's reason when there is one.
+  QString DetailText() const;
   void RefreshSize();
   TOutputOptions BuildOutputOptions();
   TInputOptions BuildInputOptions();
@@ -82,6 +94,7 @@ class TVidoeItemFrm : public QFrame {
   QLabel *lblProfileName = nullptr;
   QLabel *lblSize_C = nullptr;
   QLabel *lblStatu = nullptr;
+  QLabel *lblCvtTime = nullptr;   // while converting: working time / time left
   QToolButton *btnUp = nullptr;
   QToolButton *btnDown = nullptr;
   QToolButton *btnDel = nullptr;
@@ -98,6 +111,7 @@ class TVidoeItemFrm : public QFrame {
   void ProfileButtonClicked(QPoint globalPos);
   void InfoClicked();     // the thumbnail: show the media information
   void EffectClicked();   // the effect button: open the effects editor
+  void StatusChanged(int code);   // after every state SetStatus accepted
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +126,8 @@ class TVidoeItemFrm : public QFrame {
   void ShowThumbnail();
   void ShowPlaceholderPicture();
   void ElideSourceName();
+  void RefreshHoverButtons();
+  void FollowClock(int code);
 
   std::unique_ptr<TMediaInfo> FItem;
   TFFDecoder *FDecoder = nullptr;
@@ -122,4 +138,8 @@ class TVidoeItemFrm : public QFrame {
   int FStatus = -1;
   QVector<int> FColumns{108, 150, 60, 80, 166, 68, 100};
   QString FOutputFile;
+  bool FHovered = false;
+  QString FFailReason;
+  TRunClock FClock;   // the task's working time, from its first progress
+  QString FProgressText;   // lblCvtTime's text for the next stConverting
 };

@@ -122,7 +122,7 @@ void TPlayControlFrm::BuildControls() {
   connect(strckbrVolumn, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrVolumnChange);
   connect(strckbrProcess, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrProcessChange);
   connect(strckbrProcess, &TTrackBar::MouseDown, this, &TPlayControlFrm::strckbrProcessMouseDown);
-  connect(strckbrProcess, &TTrackBar::MouseUp, this, &TPlayControlFrm::strckbrProcessMouseDown);
+  connect(strckbrProcess, &TTrackBar::MouseUp, this, &TPlayControlFrm::strckbrProcessMouseUp);
   connect(cbbScreen, qOverload<int>(&QComboBox::currentIndexChanged), this, &TPlayControlFrm::cbbScreenChange);
 }
 
@@ -166,6 +166,19 @@ void TPlayControlFrm::ResetControlPanelState(bool enabled) {
 
 void TPlayControlFrm::ClearVideoPanel() { spnlPlay->update(); }
 
+void TPlayControlFrm::MoveBar(int position) {
+  FSkipSeek = true;
+  strckbrProcess->setValue(position);
+  FSkipSeek = false;
+}
+
+// Nothing is open for the next item yet: no time of the previous one stays.
+void TPlayControlFrm::ResetTimes() {
+  lblTime->setText(QStringLiteral("00:00:00"));
+  lblDuration->setText(QStringLiteral("00:00:00"));
+  FDuration = 0;
+}
+
 void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
   // While detached there is no player to stop; the screen still follows the item.
   if (item) {
@@ -174,7 +187,8 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
     if (FFPlayer) FFPlayer->StopPlayback(true);
     ClearVideoPanel();
     ResetControlPanelState(false);
-    strckbrProcess->setValue(0);
+    MoveBar(0);
+    ResetTimes();
     sbtbtnCanPlay->show();
     spnlPlay->setText(QString());
     FItem = item;
@@ -189,6 +203,8 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
   sbtbtnCanPlay->hide();
   spnlPlay->setText(QStringLiteral("无视频"));
   ResetControlPanelState(false);
+  MoveBar(0);
+  ResetTimes();
   if (!FFPlayer) return;
   FFPlayer->OnPosition = nullptr;
   FFPlayer->OnState = nullptr;
@@ -218,12 +234,16 @@ void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer *sender, int64_t duration, int 
   lblDuration->setText(d8);
   lblTime->setText(QStringLiteral("00:00:00"));
   ResetControlPanelState(true);
+  FSkipSeek = true;
   strckbrProcess->PrepareForFile(5, duration, FSkipSeek);
+  FSkipSeek = false;
 }
 
+// The bar follows the playback, except while the user holds its thumb.
 void TPlayControlFrm::FFPlayerPosition(TFFPlayer *, int64_t pts) {
+  if (strckbrProcess->isSliderDown()) return;
   lblTime->setText(Time8(pts));
-  strckbrProcess->FollowPosition(pts, FDuration, FSkipSeek);
+  if (pts >= 0 && FDuration > 0) MoveBar(int(int64_t(strckbrProcess->maximum()) * pts / FDuration));
   if (lblTime->text() == lblDuration->text()) StopAndRewind();
 }
 
@@ -231,24 +251,34 @@ void TPlayControlFrm::StopAndRewind() {
   if (FFPlayer) FFPlayer->StopPlayback(true);
   ClearVideoPanel();
   sbtbtnCanPlay->show();
-  strckbrProcess->setValue(0);
+  MoveBar(0);
+  lblTime->setText(QStringLiteral("00:00:00"));   // the bar is back at the start
   btnPlayPause->SetImageIndex(2);
   ResetControlPanelState(false);
   btnPlayPause->setEnabled(true);
 }
 
+// Every change the user makes seeks, and the time shows the new place at
+// once (a paused file sends no position to show it).
 void TPlayControlFrm::strckbrProcessChange() {
-  if (FSkipSeek) {
-    FSkipSeek = false;
-    return;
-  }
-  FSkipSeek = true;
+  if (FSkipSeek) return;
   const int max = strckbrProcess->maximum();
-  if (FFPlayer && max > 0) FFPlayer->SeekTo(0, FDuration * strckbrProcess->value() / max);
+  if (!FFPlayer || max <= 0 || FFPlayer->FileName().isEmpty()) return;
+  const int64_t target = FDuration * strckbrProcess->value() / max;
+  FFPlayer->SeekTo(0, target);
+  lblTime->setText(Time8(target));
 }
 
 void TPlayControlFrm::strckbrProcessMouseDown() {
-  if (FFPlayer) FFPlayer->PauseResume();
+  if (!FFPlayer || FFPlayer->PlayState() != psPlay) return;
+  FFPlayer->PauseResume();
+  FHeldByBar = true;
+}
+
+void TPlayControlFrm::strckbrProcessMouseUp() {
+  if (!FHeldByBar) return;
+  FHeldByBar = false;
+  if (FFPlayer && FFPlayer->PlayState() == psPause) FFPlayer->PauseResume();
 }
 
 void TPlayControlFrm::btnPlayPauseClick() {

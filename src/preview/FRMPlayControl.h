@@ -39,7 +39,10 @@ class TPlayControlFrm : public QFrame {
   void btnSilentClick();
   void strckbrVolumnChange();
   void strckbrProcessChange();
+  // A press on the position bar holds a playing file while the user
+  // chooses the place; the release lets it go on. A paused file stays paused.
   void strckbrProcessMouseDown();
+  void strckbrProcessMouseUp();
   void cbbScreenChange();
   // Writes the shown picture as a JPEG into the output folder. Throws
   // std::runtime_error when the file cannot be written (the log is left as it was).
@@ -51,7 +54,7 @@ class TPlayControlFrm : public QFrame {
   TFFPlayer *Player() const { return FFPlayer; }
   TMediaInfo *Item() const { return FItem; }
   int64_t Duration() const { return FDuration; }
-  bool SkipSeek() const { return FSkipSeek; }
+  bool SkipSeek() const { return FSkipSeek; }   // only during the program's own moves
 
   QLabel *lblPreview = nullptr;
   QComboBox *cbbScreen = nullptr;
@@ -74,6 +77,8 @@ class TPlayControlFrm : public QFrame {
   void StartPlayback();
   void StopAndRewind();
   void ClearVideoPanel();
+  void MoveBar(int position);   // the program's own move: no seek
+  void ResetTimes();
   void FFPlayerFileOpen(TFFPlayer *sender, int64_t duration, int frameWidth, int frameHeight,
                         int &screenWidth, int &screenHeight);
   void FFPlayerPosition(TFFPlayer *sender, int64_t pts);
@@ -81,5 +86,6 @@ class TPlayControlFrm : public QFrame {
   TFFPlayer *FFPlayer = nullptr;   // owned by the frame (QObject child)
   int64_t FDuration = 0;           // microseconds, from the last file-open notification
   TMediaInfo *FItem = nullptr;     // not owned
-  bool FSkipSeek = false;
+  bool FSkipSeek = false;           // true while the program itself moves the bar
+  bool FHeldByBar = false;          // the bar's press paused the file
 };

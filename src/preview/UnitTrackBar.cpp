@@ -54,7 +54,25 @@ void TTrackBar::mousePressEvent(QMouseEvent *event) {
   // Reported before the slider reacts, so that a press pauses the player
   // before the click moves the thumb and seeks.
   emit MouseDown(event->button());
+  // A click beside the thumb puts the thumb where the click was (rather than
+  // stepping a page towards it); the press then holds the thumb for a drag.
+  if (event->button() == Qt::LeftButton && isEnabled() && maximum() > minimum()) {
+    const int value = ValueAt(event->position().toPoint());
+    if (value >= 0) setValue(value);
+  }
   QSlider::mousePressEvent(event);
+}
+
+int TTrackBar::ValueAt(const QPoint &point) const {
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  if (FThumbVisible && handle.contains(point)) return -1;
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+  const int span = groove.width() - handle.width();
+  if (span <= 0) return -1;
+  const int x = point.x() - groove.x() - handle.width() / 2;
+  return QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, opt.upsideDown);
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent *event) {

@@ -40,6 +40,8 @@ class TTrackBar : public QSlider {
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  // The bar position under a point of the groove; -1 on the thumb.
+  int ValueAt(const QPoint &point) const;
   bool FThumbVisible = true;
   int FSelStart = 0;
   int FSelEnd = 0;

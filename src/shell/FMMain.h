@@ -9,6 +9,7 @@ class QSplitter;
 class TItmDetailFM;
 class TMediaInfo;
 class TProfile;
+class TVideoListFrm;
 
 // The main window: client area 980 x 690, fixed size, centred. A tool bar
 // frame on top and, from y = 62, three columns: the list and control panel,
@@ -95,7 +96,7 @@ class TMainApp : public QMainWindow {
   QMenu *pmMainRmv = nullptr;
 
   // The pause command's icon index: 6 (pause) or 10 (resume). It is the only
-  // record of whether the run is paused; it is not reset when a run ends.
+  // record of whether the run is paused; every run starts with 6.
   int PauseIconIndex() const { return FPauseIcon; }
 
   // Windows created on first use and kept.
@@ -141,6 +142,7 @@ class TMainApp : public QMainWindow {
   void AssignShortcuts();     // FMMain_Menus.cpp
   void AddPreviewShortcut();  // FMMain_Menus.cpp
   void SetPauseIcon(int index);
+  void ConnectRunToPanel(TVideoListFrm *list);   // FMMain_Frames.cpp
   void OpenEffectsEditor(int pageIndex, bool detachPlayer);
   int FPauseIcon = 6;
   bool FFramesCreated = false;

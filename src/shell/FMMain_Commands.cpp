@@ -75,6 +75,7 @@ void TMainApp::actItemPropertyExecute() {
 void TMainApp::actConvertExecute() {
   TVideoListFrm *list = List();
   if (!list) return;
+  SetPauseIcon(kPauseIcon);
   list->StartConversion();
   actConvert->setEnabled(false);
   // A run in which no task could be made has already ended inside

@@ -64,9 +64,20 @@ void TMainApp::CreateFrames() {
   if (auto *list = qobject_cast<TVideoListFrm *>(FVideoList)) {
     connect(quickParams, &TQuickParamsFrm::RefreshSizesRequested, list, &TVideoListFrm::RefreshSizes);
     connect(allParams, &TAllParamsFrm::RefreshSizesRequested, list, &TVideoListFrm::RefreshSizes);
+    ConnectRunToPanel(list);
   }
   ShowParamsColumn(this);
   AddPreviewShortcut();
+}
+
+// The control panel shows the run's overall progress; a new run starts with
+// the pause command's icon, whatever the last run left.
+void TMainApp::ConnectRunToPanel(TVideoListFrm *list) {
+  if (auto *panel = qobject_cast<TCtrlPanelFrm *>(FCtrlPanel)) {
+    connect(list, &TVideoListFrm::RunProgress, panel, &TCtrlPanelFrm::ShowRunProgress);
+    connect(list, &TVideoListFrm::RunEnded, panel, &TCtrlPanelFrm::HideRunProgress);
+  }
+  connect(list, &TVideoListFrm::RunEnded, this, [this] { SetPauseIcon(6); });
 }
 
 bool TMainApp::RunUnderWay() const {

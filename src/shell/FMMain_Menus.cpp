@@ -3,6 +3,7 @@
 // and only trigger it, so a disabled command stays inert wherever it shows.
 #include "FMMain.h"
 
+#include "FMLogWindow.h"
 #include "UnitIcons.h"
 
 #include "FRMPlayControl.h"
@@ -126,6 +127,9 @@ void TMainApp::CreateMainMenu() {
   LinkedItem(convert, "mnItemConvert", actConvert);
   LinkedItem(convert, "mnItemCvtPause", actCvtPause);
   LinkedItem(convert, "mnItemCvtStop", actCvtStop);
+  convert->addSeparator();
+  // The session's whole log.
+  TLogWindowFM::AddMenuItem(convert, this);
   convert->addSeparator();
   QMenu *after = convert->addMenu(QStringLiteral("转换后动作"));
   after->setObjectName(QStringLiteral("mnAfterConvert"));

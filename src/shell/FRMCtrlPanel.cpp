@@ -1,8 +1,11 @@
 #include "FRMCtrlPanel.h"
 
+#include "FMLogWindow.h"
 #include "FMMain.h"
 #include "UnitIcons.h"
 #include "UnitLinks.h"
+#include "UnitLogHistory.h"
+#include "UnitRunClock.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -15,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -104,7 +108,17 @@ void TCtrlPanelFrm::CreateControls() {
   btnPopupLogFile->setObjectName(QStringLiteral("btnPopupLogFile"));
   btnPopupLogFile->setIcon(UnitIcons::Main16Icon(3));
   btnPopupLogFile->setToolTip(QStringLiteral("点击查看日志详情"));
-  btnPopupLogFile->hide();
+  connect(btnPopupLogFile, &QToolButton::clicked, this, [this] { btnPopupLogFileClick(); });
+
+  sprgrsbrRun = new QProgressBar(panelCPMain);
+  sprgrsbrRun->setObjectName(QStringLiteral("sprgrsbrRun"));
+  sprgrsbrRun->setRange(0, 100);
+  sprgrsbrRun->setTextVisible(true);
+  sprgrsbrRun->setAlignment(Qt::AlignCenter);
+  QFont small = sprgrsbrRun->font();
+  small.setPixelSize(10);
+  sprgrsbrRun->setFont(small);
+  sprgrsbrRun->hide();
 }
 
 // Design places at width 486; the right-hand controls follow the right edge,
@@ -119,8 +133,9 @@ void TCtrlPanelFrm::PlaceControls() {
   edtOutputBro->setGeometry(96, 44, 297 + grow - 24, 22);
   btnOutputBrowse->setGeometry(96 + 297 + grow - 23, 44, 22, 22);
   btnOutputOpen->setGeometry(398 + grow, 43, 74, 24);
-  mmoLog->setGeometry(12, 74, 461 + grow, 24);
-  btnPopupLogFile->setGeometry(446 + grow, 74, 25, 24);
+  mmoLog->setGeometry(12, 74, 461 + grow - 27, 24);
+  btnPopupLogFile->setGeometry(448 + grow, 74, 25, 24);
+  sprgrsbrRun->setGeometry(12, 99, 461 + grow, 12);
 }
 
 void TCtrlPanelFrm::resizeEvent(QResizeEvent *event) {
@@ -147,6 +162,7 @@ void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo *item) {
 }
 
 void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
+  LogHistory::Append(text);
   if (replace) mmoLog->setPlainText(text);
   else mmoLog->appendPlainText(text);
   // One line high: keep the newest line that says something in view, so the
@@ -159,6 +175,21 @@ void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
   QScrollBar *bar = mmoLog->verticalScrollBar();
   bar->setValue(qMax(0, bar->maximum() - trailingEmpty));
 }
+
+void TCtrlPanelFrm::ShowRunProgress(int percent, qint64 elapsedMs, qint64 leftMs) {
+  sprgrsbrRun->setValue(qBound(0, percent, 100));
+  sprgrsbrRun->setFormat(QStringLiteral("总进度 %1%   已用 %2   剩余 %3")
+                             .arg(percent)
+                             .arg(TRunClock::Text(elapsedMs), TRunClock::Text(leftMs)));
+  sprgrsbrRun->show();
+}
+
+void TCtrlPanelFrm::HideRunProgress() {
+  sprgrsbrRun->hide();
+  sprgrsbrRun->setValue(0);
+}
+
+void TCtrlPanelFrm::btnPopupLogFileClick() { TLogWindowFM::ShowFor(this); }
 
 void TCtrlPanelFrm::edtProfileNameMouseDown() { OpenProfileChooser(); }
 void TCtrlPanelFrm::btnOpenCvtWndClick() { OpenProfileChooser(); }

@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 class TMainApp;
@@ -29,6 +30,10 @@ class TCtrlPanelFrm : public QFrame {
   void CurrentItemChanged(TMediaInfo *item);  // current-item-listener slot 2
   // replace false: a new last line (AddLog); true: the whole text (SetLogText).
   void WriteLog(const QString &text, bool replace);
+  // The run's overall progress under the log box (times in milliseconds,
+  // -1 while unknown); hidden again when the run ends.
+  void ShowRunProgress(int percent, qint64 elapsedMs, qint64 leftMs);
+  void HideRunProgress();
 
   QFrame *panelCPMain = nullptr;
   QLabel *lblProfileTitle = nullptr;
@@ -39,13 +44,15 @@ class TCtrlPanelFrm : public QFrame {
   QToolButton *btnOutputBrowse = nullptr;
   QPushButton *btnOutputOpen = nullptr;
   QPlainTextEdit *mmoLog = nullptr;
-  QToolButton *btnPopupLogFile = nullptr;
+  QToolButton *btnPopupLogFile = nullptr;   // opens the log window
+  QProgressBar *sprgrsbrRun = nullptr;
 
   void edtProfileNameMouseDown();
   void btnOpenCvtWndClick();
   void btnOutputOpenClick();
   void btnOutputBrowseClick();
   void edtOutputBroChange();
+  void btnPopupLogFileClick();
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

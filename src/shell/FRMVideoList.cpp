@@ -253,7 +253,7 @@ void TVideoListFrm::RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPo
 }
 
 void TVideoListFrm::RowInfoClicked(TVidoeItemFrm *row) {
-  if (MainApp) MainApp->FDetailText = row->Item()->InfoText;
+  if (MainApp) MainApp->FDetailText = row->DetailText();
   TriggerCommand("actItemProperty");
 }
 
@@ -313,7 +313,10 @@ bool TVideoListFrm::ClickRow(const QString &itemName, Qt::KeyboardModifiers shif
     }
   }
   // A plain press (also a Shift press without an anchor).
-  if (FSelection.size() == 1 && FSelection.first().Name == itemName) return true;
+  if (FSelection.size() == 1 && FSelection.first().Name == itemName) {
+    MakeCurrentIfNot(item);
+    return true;
+  }
   ClearSelection();
   SelAppend(itemName, item);
   SetCurrent(item);
@@ -340,6 +343,19 @@ void TVideoListFrm::SelectAll() {
   // The newly selected row nearest to the top ends up current; telling the
   // listeners once is enough.
   if (newest) SetCurrent(newest);
+  else if (!FRows.isEmpty()) MakeCurrentIfNone(FRows.first()->Item());
+}
+
+// A selected row the user acts on must be current, or the commands that need
+// a current item stay off although the row looks selected. Telling the
+// listeners again about the same item would restart the preview, so only a
+// change is told.
+void TVideoListFrm::MakeCurrentIfNot(TMediaInfo *item) {
+  if (PfDataAdapter && PfDataAdapter->CurrentMedia != item) SetCurrent(item);
+}
+
+void TVideoListFrm::MakeCurrentIfNone(TMediaInfo *item) {
+  if (PfDataAdapter && !IsSelected(PfDataAdapter->CurrentMedia)) SetCurrent(item);
 }
 
 void TVideoListFrm::UnselectAll() {

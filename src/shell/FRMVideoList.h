@@ -4,12 +4,15 @@
 // conversion run (encoder, logger, the tasks of a run). UI thread only, except
 // the picture hook, which reads only the per-task copies made at task creation.
 #include "FFOptions.h"
+#include "UnitDesktopNotify.h"
+#include "UnitRunClock.h"
 
 #include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 #include <memory>
@@ -25,6 +28,7 @@ class QVBoxLayout;
 class TFFDecoder;
 class TFFEncoder;
 class TFFLogger;
+class TSleepInhibit;
 class TMediaInfo;
 class TProfile;
 class TVidoeItemFrm;
@@ -98,10 +102,17 @@ class TVideoListFrm : public QFrame {
   QLabel *imgIdxpic = nullptr;
   TFFEncoder *FFEncoder = nullptr;
   TFFLogger *FFLogger = nullptr;
+  // The desktop's side of a run: the end-of-run notice and the suspend lock.
+  TDesktopNotify FDesktopNotify;
+  TSleepInhibit *FSleepInhibit = nullptr;
 
  signals:
   void AddFinished();        // an add (with every queued add) has ended
   void RunEnded();           // the all-done handling has run
+  // The whole run: share of its work done (0 .. 100), working time and time
+  // left in milliseconds (-1 while unknown); while a run with tasks is under way.
+  void RunProgress(int percent, qint64 elapsedMs, qint64 leftMs);
+  void RunFinished(int converted, int failed, int stopped);   // a run with tasks has ended
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -172,6 +183,26 @@ class TVideoListFrm : public QFrame {
   int FRunId = 0;
   int FFirstNewRow = -1;                     // where the rows of the current add begin
   QMenu *FRowMenu = nullptr;
+
+  // The run's tasks, also those that ended, for the run's progress, its
+  // counts and the states reset when it ends.
+  struct TRunTask {
+    QPointer<TVidoeItemFrm> Row;
+    int64_t Done = 0;       // microseconds
+    int64_t Total = 0;      // microseconds; the source's length until the task tells
+    bool Started = false;   // its first progress notification has come
+    bool Ended = false;
+  };
+  void BeginRun();
+  void ReportRunProgress();
+  void FinishRun();
+  void ShowTaskError(const QString &text);
+  void MakeCurrentIfNot(TMediaInfo *item);
+  void MakeCurrentIfNone(TMediaInfo *item);
+  QMap<int, TRunTask> FRunTasks;
+  TRunClock FRunClock;
+  bool FRunPaused = false;
+  int FRunConverted = 0, FRunFailed = 0, FRunStopped = 0;
 
   // What the picture hook may read: per task, copied when the task was made.
   mutable QMutex FHookLock;

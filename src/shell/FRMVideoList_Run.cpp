@@ -7,8 +7,10 @@
 #include "FFLogger.h"
 #include "FMMain.h"
 #include "FRMVideoItem.h"
+#include "UnitLogHistory.h"
 #include "UnitOptionBuilder.h"
 #include "UnitPfDataAdapter.h"
+#include "UnitSleepInhibit.h"
 #include "UnitWaterMarkStamp.h"
 
 #include <QColor>
@@ -53,6 +55,7 @@ void TVideoListFrm::ConnectEncoder() {
   FFEncoder->OnVideoInputHook = [](TFFEncoder *, PHookInfo) {};
   FFEncoder->OnAudioHook = [](TFFEncoder *, PAudioHookInfoEnc) {};
   FFLogger->OnLog = [this](TFFLogger *s, qint64 t, int l, const QString &m) { FFLoggerLog(s, t, l, m); };
+  FSleepInhibit = new TSleepInhibit(this);
 }
 
 bool TVideoListFrm::RowInRun(const TVidoeItemFrm *row) const {
@@ -82,6 +85,7 @@ void TVideoListFrm::StartConversion() {
     ++offered;
     AddRowTask(row, input, output);
   }
+  BeginRun();
   FConverting = true;
   SetCommand("actRmvItem", false);
   SetCommand("actClearAll", false);
@@ -113,6 +117,11 @@ void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, c
     return;
   }
   FRunning.insert(QString::number(task), row);
+  TRunTask entry;
+  entry.Row = row;
+  entry.Total = qMax<int64_t>(0, row->SourceDuration());
+  FRunTasks.insert(task, entry);
+  row->SetWaiting();
   auto hook = MakeHook(*row->Item());
   QMutexLocker lock(&FHookLock);
   FHooks.insert(task, std::move(hook));
@@ -128,11 +137,27 @@ void TVideoListFrm::StartEncoder() {
   ResetParamFrames(true, false, false);
 }
 
+// A task's first notification (the engine sends one with nothing done yet
+// as soon as it starts the task) ends its waiting. While the run is paused
+// a notification that was already on its way leaves "暂停中" on the row.
 void TVideoListFrm::FFEncoderProgress(TFFEncoder *, PProgressInfo info) {
   TVidoeItemFrm *row = RunningRow(info->TaskIndex);
-  if (!row || info->TotalTime <= 0) return;
-  if (row->Item()->StopRequested) row->SetStatus(stStopping, 0);
-  else row->SetStatus(stConverting, int(info->DoneTime * 100 / info->TotalTime));
+  auto task = FRunTasks.find(info->TaskIndex);
+  if (!row || task == FRunTasks.end() || task->Ended) return;
+  const bool first = !task->Started;
+  task->Started = true;
+  if (info->TotalTime > 0) {
+    task->Done = qBound<int64_t>(0, info->DoneTime, info->TotalTime);
+    task->Total = info->TotalTime;
+  }
+  ReportRunProgress();
+  if (row->Item()->StopRequested) {
+    if (info->TotalTime > 0 || first) row->SetStatus(stStopping, 0);
+    return;
+  }
+  if (FRunPaused) return;
+  if (info->TotalTime > 0) row->SetProgress(info->DoneTime, info->TotalTime);
+  else if (first) row->SetStatus(stResumed, 0);   // started, its length unknown
 }
 
 void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info) {
@@ -140,8 +165,17 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
     EndRun();
     return;
   }
+  auto task = FRunTasks.find(info.TaskIndex);
+  if (task != FRunTasks.end() && !task->Ended) {
+    task->Ended = true;
+    task->Done = task->Total;   // nothing of it is left to do
+    if (info.Completed) ++FRunConverted;
+    else if (info.HadError) ++FRunFailed;
+    else ++FRunStopped;
+  }
   const QString key = QString::number(info.TaskIndex);
   if (TVidoeItemFrm *row = FRunning.value(key, nullptr)) {
+    row->Item()->StopRequested = false;
     if (info.Completed) {
       row->SetStatus(stFinished, 100);
       FRunning.remove(key);
@@ -152,12 +186,21 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
       SelRemove(row->ItemName());
       row->MarkSelected(false);
       if (FDetached.removeOne(row)) row->deleteLater();
+    } else if (info.HadError) {
+      row->SetFailed(info.ErrorText);
     } else {
       row->SetStatus(stStopped, 0);
     }
   }
-  if (info.HadError)
-    QMessageBox::warning(this, TMainApp::ProductTitle(), info.ErrorText);
+  ReportRunProgress();
+  if (info.HadError) ShowTaskError(info.ErrorText);
+}
+
+// The box waits until this notification has been handled: the engine hands
+// over its next notification only then, and the rows must go on showing
+// their progress while the box is open.
+void TVideoListFrm::ShowTaskError(const QString &text) {
+  QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(this, TMainApp::ProductTitle(), text); });
 }
 
 void TVideoListFrm::EndRun() {
@@ -174,17 +217,74 @@ void TVideoListFrm::EndRun() {
   SetCommand("actClearAll", true);
   FFEncoder->ClearTasks();
   FreeDetachedRows();
+  FinishRun();
   emit RunEnded();
 }
 
+void TVideoListFrm::BeginRun() {
+  FRunPaused = false;
+  FRunConverted = FRunFailed = FRunStopped = 0;
+  if (FRunTasks.isEmpty()) return;
+  FRunClock.Start();
+  Log(QStringLiteral("开始转换: %1 个文件").arg(FRunTasks.size()));
+  FSleepInhibit->Acquire(QStringLiteral("正在转换媒体文件"));
+  ReportRunProgress();
+}
+
+void TVideoListFrm::ReportRunProgress() {
+  if (FRunTasks.isEmpty()) return;
+  int64_t done = 0, total = 0;
+  for (const TRunTask &task : std::as_const(FRunTasks)) {
+    done += task.Done;
+    total += task.Total;
+  }
+  const int percent = total > 0 ? int(qBound<int64_t>(0, done * 100 / total, int64_t(100))) : 0;
+  emit RunProgress(percent, FRunClock.ElapsedMs(), FRunClock.LeftMs(done, total));
+}
+
+// Whatever the run left on its rows goes with it: a stop request of a task
+// that had already ended, the paused state, the suspend lock.
+void TVideoListFrm::FinishRun() {
+  const bool hadTasks = !FRunTasks.isEmpty();
+  for (const TRunTask &task : std::as_const(FRunTasks))
+    if (task.Row) task.Row->Item()->StopRequested = false;
+  FRunTasks.clear();
+  FRunPaused = false;
+  FRunClock.Stop();
+  FSleepInhibit->Release();
+  if (!hadTasks) return;
+  const QString summary = FRunStopped > 0
+                              ? QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个, 已终止 %3 个")
+                                    .arg(FRunConverted)
+                                    .arg(FRunFailed)
+                                    .arg(FRunStopped)
+                              : QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个").arg(FRunConverted).arg(FRunFailed);
+  Log(summary);
+  FDesktopNotify.Notify(TMainApp::ProductTitle(), summary);
+  emit RunFinished(FRunConverted, FRunFailed, FRunStopped);
+}
+
 void TVideoListFrm::PauseRun(bool pause) {
-  if (pause) FFEncoder->Pause();
-  else FFEncoder->Resume();
-  for (TVidoeItemFrm *row : QList<TVidoeItemFrm *>(FRunning.values())) row->SetStatus(pause ? stPaused : stResumed, 0);
+  FRunPaused = pause;
+  if (pause) {
+    FFEncoder->Pause();
+    FRunClock.Pause();
+  } else {
+    FFEncoder->Resume();
+    FRunClock.Resume();
+  }
+  for (auto it = FRunTasks.cbegin(); it != FRunTasks.cend(); ++it) {
+    TVidoeItemFrm *row = it->Row;
+    if (it->Ended || !row) continue;
+    if (pause) row->SetStatus(stPaused, 0);
+    else row->SetStatus(it->Started ? stResumed : stWaiting, 0);
+  }
 }
 
 void TVideoListFrm::StopAll() {
-  for (TVidoeItemFrm *row : FRunning) row->Item()->StopRequested = true;
+  // Only tasks still going are asked to stop; one that already ended keeps its state.
+  for (auto it = FRunTasks.cbegin(); it != FRunTasks.cend(); ++it)
+    if (!it->Ended && it->Row) it->Row->Item()->StopRequested = true;
   FFEncoder->Stop(true);   // notifications (and the all-done handling) run meanwhile
   for (TVidoeItemFrm *row : QList<TVidoeItemFrm *>(FRunning.values())) row->SetStatus(stStopped, 0);
   FFEncoder->ClearTasks();
@@ -204,6 +304,10 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
   if (QImage *picture = info->Picture) DrawWaterMarkStamp(hook->Stamp, *picture, info->FrameNo);
 }
 
+// Warnings and errors go to the log box; the engine's chatter (its option
+// dumps, statistics) only to the session's history in the log window.
 void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
-  Log(QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(msg));
+  const QString line = QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(msg);
+  if (level <= llWarning) Log(line);
+  else LogHistory::Append(line);
 }

@@ -56,6 +56,9 @@ class TestPlayControl : public QObject {
   void snapshotWithoutPictureDoesNothing();
   void snapshotUnwritableThrowsAndKeepsLog();
   void noItemThenNewItemStillTracksPosition();
+  void barSeeksWhereTheUserPutsIt_data();
+  void barSeeksWhereTheUserPutsIt();
+  void timeResetsWithTheItem();
   void detachAndAttach();
 
  private:
@@ -131,8 +134,10 @@ void TestPlayControl::positionMovesBarAndEndOfPlayStops() {
   QTRY_VERIFY_WITH_TIMEOUT(f.lblTime->text() >= QString("00:00:01"), PlayWait);
   // Reaching the duration's text stops and rewinds.
   QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);
-  QCOMPARE(f.lblTime->text(), f.lblDuration->text());
+  // Rewound: the bar and the time agree on the start.
   QCOMPARE(f.strckbrProcess->value(), 0);
+  QCOMPARE(f.lblTime->text(), QString("00:00:00"));
+  QCOMPARE(f.lblDuration->text(), QString("00:00:03"));
   QCOMPARE(f.btnPlayPause->ImageIndex(), 2);
   QVERIFY(f.btnPlayPause->isEnabled());
   for (QWidget *w : PanelControls(f))
@@ -310,6 +315,60 @@ void TestPlayControl::noItemThenNewItemStillTracksPosition() {
   QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
   QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);  // end-of-play stop
   PfDataAdapter->SetCurrentMedia(nullptr);
+}
+
+// The user's click or drag seeks to the place of the thumb, the time shows
+// that place (a paused file sends no position), and a paused file stays paused.
+void TestPlayControl::barSeeksWhereTheUserPutsIt_data() {
+  QTest::addColumn<bool>("paused");
+  QTest::addColumn<bool>("drag");
+  QTest::newRow("click while playing") << false << false;
+  QTest::newRow("click while paused") << true << false;
+  QTest::newRow("drag while paused") << true << true;
+}
+
+void TestPlayControl::barSeeksWhereTheUserPutsIt() {
+  QFETCH(bool, paused);
+  QFETCH(bool, drag);
+  TPlayControlFrm &f = *FFrame;
+  StartItem("long.mp4");
+  QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
+  if (paused) QTest::mouseClick(f.btnPlayPause, Qt::LeftButton);
+  TTrackBar *bar = f.strckbrProcess;
+  const int y = bar->height() / 2;
+  const int x = bar->width() * 3 / 4;
+  if (drag) {
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, y));
+    QTest::mouseMove(bar, QPoint(bar->width() / 2, y));
+    QTest::mouseMove(bar, QPoint(x, y));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, y));
+  } else {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, y));
+  }
+  const int max = bar->maximum();
+  QVERIFY2(qAbs(bar->value() - max * 3 / 4) <= max / 20, qPrintable(QString::number(bar->value())));
+  const int64_t target = f.Duration() * bar->value() / max;
+  QCOMPARE(f.Player()->PlayState(), paused ? psPause : psPlay);
+  if (paused) QCOMPARE(f.lblTime->text(), TPFTools::FormatTime(target).left(8));
+  QTRY_VERIFY_WITH_TIMEOUT(f.Player()->CurrentPosition() >= target - 300000, PlayWait);
+  QVERIFY(f.lblTime->text() >= TPFTools::FormatTime(target - 1000000).left(8));
+}
+
+// No time of an earlier item stays: not for another row, not for none.
+void TestPlayControl::timeResetsWithTheItem() {
+  TPlayControlFrm &f = *FFrame;
+  StartItem("long.mp4");
+  QTRY_VERIFY_WITH_TIMEOUT(f.lblTime->text() >= QString("00:00:01"), PlayWait);
+  auto other = TPreviewEnv::Item("video.mp4");
+  PfDataAdapter->SetCurrentMedia(other.get());
+  QCOMPARE(f.lblTime->text(), QString("00:00:00"));
+  QCOMPARE(f.lblDuration->text(), QString("00:00:00"));
+  QCOMPARE(f.strckbrProcess->value(), 0);
+  QTest::mouseClick(f.sbtbtnCanPlay, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(f.lblTime->text() >= QString("00:00:01"), PlayWait);
+  PfDataAdapter->SetCurrentMedia(nullptr);   // the list was cleared
+  QCOMPARE(f.lblTime->text(), QString("00:00:00"));
+  QCOMPARE(f.lblDuration->text(), QString("00:00:00"));
 }
 
 void TestPlayControl::detachAndAttach() {

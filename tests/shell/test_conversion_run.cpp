@@ -8,6 +8,7 @@
 #include "MessageBoxWatcher.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
+#include "UnitLogHistory.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
@@ -61,6 +62,7 @@ class TestConversionRun : public QObject {
   void switchingToAnAudioProfileConvertsAndRefusalsStayReadable();
   void removingRowsDuringARun();
   void watermarkDrawnFromTheSecondPicture();
+  void engineMessagesAreLogged_data();
   void engineMessagesAreLogged();
   void fullDiskFailsOneRowOthersGoOn();
 
@@ -222,8 +224,11 @@ void TestConversionRun::runWithoutTasksEndsAtOnce() {
   PfDataAdapter->SetCurrentProfile(FProfile.get());
   FList->StartConversion();
   QCOMPARE(FList->RunningCount(), 1);
+  // The box shows the newest line: the refusal does not stay through a good run.
+  QCOMPARE(FLog.last(), QStringLiteral("开始转换: 1 个文件"));
   QVERIFY(ended.wait(120000));
   QCOMPARE(FList->Row(0)->lblStatu->text(), QStringLiteral("转换完成"));
+  QCOMPARE(FLog.last(), QStringLiteral("转换结束: 成功 1 个, 失败 0 个"));
 }
 
 // A row that had a video profile and is then given an audio format keeps
@@ -285,11 +290,19 @@ void TestConversionRun::removingRowsDuringARun() {
   FList->DeleteRow(rows[0]);
   QCOMPARE(FList->RowCount(), 2);
   QVERIFY(!FList->IsSelected(removed->Item()));
-  // Once the others convert, "remove selected" keeps them.
-  QTRY_VERIFY_WITH_TIMEOUT(rows[1]->Item()->Converting, 60000);
-  FList->RemoveSelected();
-  QVERIFY(FList->RowPosition(rows[1]) >= 0);
+  // Once a row converts, "remove selected" keeps it. The removal runs in the
+  // row's first converting state itself: a row that has finished by the time
+  // the test looks would be removed, rightly.
+  bool removedWhileConverting = false;
+  QObject scope;   // the connection captures locals: it ends with them
+  connect(rows[1], &TVidoeItemFrm::StatusChanged, &scope, [&](int code) {
+    if (code != stConverting || removedWhileConverting) return;
+    removedWhileConverting = true;
+    FList->RemoveSelected();
+  });
   QVERIFY(ended.wait(180000));
+  QVERIFY(removedWhileConverting);
+  QVERIFY(FList->RowPosition(rows[1]) >= 0);
   QTRY_VERIFY(removed.isNull());
   QCOMPARE(rows[1]->lblStatu->text(), QStringLiteral("转换完成"));
 }
@@ -337,15 +350,34 @@ void TestConversionRun::watermarkDrawnFromTheSecondPicture() {
   QCOMPARE(brightIn(first, QRect(0, 0, 320, 240)), 0);
 }
 
+// Warnings and errors reach the log box; the engine's chatter only the
+// session's history (the log window); verbose and debug lines neither.
+void TestConversionRun::engineMessagesAreLogged_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("inBox");
+  QTest::addColumn<bool>("inHistory");
+  QTest::newRow("error") << int(llError) << true << false;   // the history gets box lines from the panel
+  QTest::newRow("warning") << int(llWarning) << true << false;
+  QTest::newRow("info") << int(llInfo) << false << true;
+  QTest::newRow("verbose") << int(llVerbose) << false << false;
+}
+
 void TestConversionRun::engineMessagesAreLogged() {
-  TFFLogger::Post(llError, QStringLiteral("a message from the engine"));
-  QTRY_VERIFY(!FLog.filter(QStringLiteral("a message from the engine")).isEmpty());
-  const QString line = FLog.filter(QStringLiteral("a message from the engine")).first();
-  QVERIFY2(QRegularExpression(QStringLiteral("^#\\d+\\.3: a message from the engine$")).match(line).hasMatch(),
-           qPrintable(line));
-  TFFLogger::Post(llVerbose, QStringLiteral("held back"));
-  QTest::qWait(200);
-  QVERIFY(FLog.filter(QStringLiteral("held back")).isEmpty());
+  QFETCH(int, level);
+  QFETCH(bool, inBox);
+  QFETCH(bool, inHistory);
+  const QString text = QStringLiteral("a message from the engine at level %1").arg(level);
+  const QRegularExpression line(QStringLiteral("^#\\d+\\.%1: %2$").arg(level).arg(text));
+  TFFLogger::Post(TLogLevel(level), text);
+  // A line posted after it marks when the first one has been handled.
+  TFFLogger::Post(llError, QStringLiteral("marker %1").arg(level));
+  QTRY_VERIFY(!FLog.filter(QStringLiteral("marker %1").arg(level)).isEmpty());
+  const QStringList box = FLog.filter(text);
+  QCOMPARE(box.size(), inBox ? 1 : 0);
+  if (inBox) QVERIFY2(line.match(box.first()).hasMatch(), qPrintable(box.first()));
+  const QStringList history = LogHistory::Lines().filter(text);
+  QCOMPARE(history.size(), inHistory ? 1 : 0);
+  if (inHistory) QVERIFY2(line.match(history.first()).hasMatch(), qPrintable(history.first()));
 }
 
 // A row whose output fills the disk fails with the system's text in its

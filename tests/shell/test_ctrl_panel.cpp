@@ -1,13 +1,16 @@
 // The control panel: the output folder box with its refusal rule, creating
 // the default folder, opening the folder, the profile box, and the log box.
+#include "FMLogWindow.h"
 #include "FMMain.h"
 #include "FRMCtrlPanel.h"
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitLinks.h"
+#include "UnitLogHistory.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -61,6 +64,7 @@ class TestCtrlPanel : public QObject {
   void folderBoxTakesPastedAndBrowsedFolders();
   void openFolderButton();
   void logAppendsAndReplaces();
+  void logWindowKeepsTheWholeSession();
   void profileBoxFollowsItemAndProfile();
   void profileBoxOpensTheChooserCommand();
 };
@@ -161,6 +165,38 @@ void TestCtrlPanel::logAppendsAndReplaces() {
   QVERIFY(log->isReadOnly());
   // One line high: the newest line is the one in view.
   QCOMPARE(log->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("#1234.5: next"));
+}
+
+// The log box shows the newest line; the log window, opened from the box,
+// has every line of the session, the engine's chatter too, and follows new
+// lines; its text can be selected and copied.
+void TestCtrlPanel::logWindowKeepsTheWholeSession() {
+  PanelFixture f(TestEnv::NewTempDir());
+  f.Create();
+  QWidget owner;
+  f.panel->setParent(&owner);
+  owner.show();
+  PfDataAdapter->AddLog(QStringLiteral("first line"));
+  PfDataAdapter->SetLogText(QStringLiteral("截图成功: /tmp/x.jpg"));
+  LogHistory::Append(QStringLiteral("#7.5: [aac @ 0x1] Qavg: 120.5"));
+  QVERIFY(!f.panel->mmoLog->toPlainText().contains(QStringLiteral("Qavg")));
+  QVERIFY(f.panel->btnPopupLogFile->isVisibleTo(f.panel.get()));
+  QTest::mouseClick(f.panel->btnPopupLogFile, Qt::LeftButton);
+  auto *window = owner.findChild<TLogWindowFM *>();
+  QVERIFY(window && window->isVisible());
+  QStringList lines = window->mmoLogHistory->toPlainText().split(QLatin1Char('\n'));
+  QCOMPARE(lines.mid(lines.size() - 3),
+           (QStringList{"first line", QStringLiteral("截图成功: /tmp/x.jpg"), "#7.5: [aac @ 0x1] Qavg: 120.5"}));
+  PfDataAdapter->AddLog(QStringLiteral("a later line"));
+  QVERIFY(window->mmoLogHistory->toPlainText().endsWith(QStringLiteral("\na later line")));
+  // A second opening brings up the same window.
+  QTest::mouseClick(f.panel->btnPopupLogFile, Qt::LeftButton);
+  QCOMPARE(owner.findChildren<TLogWindowFM *>().size(), 1);
+  QVERIFY(window->mmoLogHistory->isReadOnly());
+  window->mmoLogHistory->selectAll();
+  window->mmoLogHistory->copy();
+  QCOMPARE(QGuiApplication::clipboard()->text(), window->mmoLogHistory->toPlainText());
+  f.panel->setParent(nullptr);
 }
 
 void TestCtrlPanel::profileBoxFollowsItemAndProfile() {

@@ -3,7 +3,10 @@
 // entries, and disabled commands staying inert wherever they are invoked.
 #include "FMFloatConvert.h"
 #include "FMMain.h"
+#include "FFEncoder.h"
 #include "FMEffects.h"
+#include "FMItmDetail.h"
+#include "FMLogWindow.h"
 #include "FRMCtrlPanel.h"
 #include "FRMPlayControl.h"
 #include "FRMToolBar.h"
@@ -20,6 +23,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -140,8 +145,9 @@ class TestMainCommands : public QObject {
   void addFolderTakesTheTreeAndLeavesClearDisabled();
   void enablingDuringAndAfterARun();
   void stopAnsweredNoThenYes();
-  void pauseIconSurvivesStopAndNewRun();
+  void pauseThenStopLeavesTheNextRunUnpaused();
   void helpEntriesOpenTheirAddresses();
+  void runShowsItsProgressAndAFailureKeepsItsReason();
   void chooserPlacedAboveThePanelOrBesideTheRow();
   void trimCommandDetachesThePreviewWhileEditing();
 };
@@ -317,7 +323,7 @@ void TestMainCommands::stopAnsweredNoThenYes() {
                                      "Convert- CvtPause- CvtStop- Clip-"));
 }
 
-void TestMainCommands::pauseIconSurvivesStopAndNewRun() {
+void TestMainCommands::pauseThenStopLeavesTheNextRunUnpaused() {
   MainFixture f;
   TMainApp &w = *f.window;
   f.AddThroughDialog({"long.mp4"}, 1);
@@ -332,18 +338,60 @@ void TestMainCommands::pauseIconSurvivesStopAndNewRun() {
     w.actCvtStop->trigger();
   }
   f.WaitRunEnd();
-  QCOMPARE(w.PauseIconIndex(), 10);   // not reset by the end of the run
+  QCOMPARE(w.PauseIconIndex(), 6);    // the run's end takes the paused state with it
 
   f.SelectAllWithProfile();
   f.StartRun();
-  QCOMPARE(w.PauseIconIndex(), 10);
-  w.actCvtPause->trigger();           // first press: icon 6, resumes (nothing was paused)
   QCOMPARE(w.PauseIconIndex(), 6);
-  QCOMPARE(row->StatusCode(), int(stResumed));
-  w.actCvtPause->trigger();           // second press pauses
+  QTRY_COMPARE_WITH_TIMEOUT(row->StatusCode(), int(stConverting), 60000);
+  w.actCvtPause->trigger();           // the first press pauses
   QCOMPARE(w.PauseIconIndex(), 10);
   QCOMPARE(row->StatusCode(), int(stPaused));
+  w.actCvtPause->trigger();
+  QCOMPARE(w.PauseIconIndex(), 6);
+  QCOMPARE(row->StatusCode(), int(stResumed));
   QVERIFY(f.list->FConverting);
+}
+
+// The panel shows the run's overall progress while it goes; the failed row's
+// reason is in the media information window; the log window, opened from
+// the menu, has the run's lines.
+void TestMainCommands::runShowsItsProgressAndAFailureKeepsItsReason() {
+  MainFixture f;
+  TMainApp &w = *f.window;
+  f.AddThroughDialog({"long.mp4", "silent.mp4"}, 2);
+  TVidoeItemFrm *failing = f.list->Row(0);
+  QCOMPARE(failing->Item()->FileName, QStringLiteral("silent.mp4"));
+  f.SelectAllWithProfile();
+  failing->Item()->OutExt = QStringLiteral("mp3");   // video only into MP3: fails as it starts
+  f.list->FFEncoder->SetProgressInterval(100);
+  QStringList shown;
+  QObject scope;   // the connection captures locals: it ends with them
+  connect(f.list, &TVideoListFrm::RunProgress, &scope, [&] { shown << f.panel->sprgrsbrRun->text(); });
+  MessageBoxWatcher boxes;
+  f.StartRun();
+  QVERIFY(f.panel->sprgrsbrRun->isVisibleTo(f.panel));
+  f.WaitRunEnd();
+  QVERIFY(!f.panel->sprgrsbrRun->isVisibleTo(f.panel));
+  QVERIFY(shown.size() > 1);
+  const QRegularExpression format(QStringLiteral("^总进度 \\d+%   已用 \\d\\d:\\d\\d:\\d\\d   剩余 (\\d\\d:\\d\\d:\\d\\d|--:--:--)$"));
+  for (const QString &text : shown) QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
+  QCOMPARE(boxes.Texts.size(), 1);
+  const QString reason = boxes.Texts.first();
+
+  QTest::mouseClick(failing->imgSlit, Qt::LeftButton);   // the row's information picture
+  QVERIFY(w.FItmDetail && w.FItmDetail->isVisible());
+  QVERIFY(w.FItmDetail->mmoMdInfo->toPlainText().endsWith(QStringLiteral("转换失败: ") + reason));
+  QCOMPARE(failing->lblStatu->toolTip(), QStringLiteral("转换失败: ") + reason);
+
+  auto *item = w.findChild<QAction *>(QStringLiteral("mnItemLogWindow"));
+  QVERIFY(item);
+  item->trigger();
+  auto *log = w.findChild<TLogWindowFM *>();
+  QVERIFY(log && log->isVisible());
+  const QString text = log->mmoLogHistory->toPlainText();
+  QVERIFY(text.contains(QStringLiteral("开始转换: 2 个文件")));
+  QVERIFY(text.contains(QStringLiteral("转换结束: 成功 1 个, 失败 1 个")));
 }
 
 void TestMainCommands::helpEntriesOpenTheirAddresses() {
