@@ -404,8 +404,8 @@ void TestConversionRun::fullDiskFailsOneRowOthersGoOn() {
   FList->StartConversion();
   QCOMPARE(FList->RunningCount(), 3);
   QVERIFY(ended.wait(180000));
-  QCOMPARE(longRow->lblStatu->text(), QStringLiteral("已终止"));
-  QCOMPARE(boxes.Texts.size(), 1);
+  QCOMPARE(longRow->lblStatu->text(), QStringLiteral("转换失败"));
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.Texts.size(), 1, 10000);   // the box opens after the end-of-task handling
   QVERIFY2(boxes.Texts[0].contains(QStringLiteral("No space left on device")), qPrintable(boxes.Texts[0]));
   QVERIFY2(FLog.filter(QRegularExpression("Task \\d: the unfinished output .*long\\.mp4_\\(new\\)_[A-Za-z]{4}\\.avi\\.part was removed")).size() == 1,
            qPrintable(FLog.join('\n')));
