@@ -7,8 +7,9 @@
 // raised on that thread, one at a time, through queued calls; the all-done
 // notification (OnTerminate with TaskIndex -1) comes after every end-of-task
 // notification of that start has been handled. OnVideoInputHook,
-// OnVideoOutputHook and OnAudioHook are raised on the worker threads, one
-// call at a time across all tasks (one lock of the encoder); set them before
+// OnVideoOutputHook and OnAudioHook are raised on the worker threads: the
+// calls of one task come one after another, those of different tasks may run
+// at the same time (the encoder holds no lock across them); set them before
 // StartTask. A hook that throws is logged ("Error occurs VideoHook event: ...")
 // and its picture is encoded unchanged.
 #include "FFOptions.h"
@@ -121,5 +122,4 @@ class TFFEncoder : public QObject {
   bool FDelivering = false;  // a notification handler is running
   std::vector<std::function<void()>> FQueue;  // notifications waiting for the running handler
   class QEventLoop *FWaitLoop = nullptr;   // Stop(true) waiting
-  std::mutex FHookLock;    // one hook call at a time across all tasks
 };

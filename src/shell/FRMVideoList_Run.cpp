@@ -22,7 +22,8 @@
 // What the picture hook of one task may read: copied when the task is made,
 // never changed afterwards, so the worker threads need nothing else.
 struct TTaskHook {
-  TWaterMarkStamp Stamp;
+  explicit TTaskHook(TWaterMarkStamp stamp) : WaterMark(std::move(stamp)) {}
+  TWaterMarkOverlay WaterMark;
 };
 
 namespace {
@@ -37,9 +38,8 @@ void LogError(const QString &line) {
 }
 
 std::shared_ptr<const TTaskHook> MakeHook(const TMediaInfo &item) {
-  auto hook = std::make_shared<TTaskHook>();
   QString why;
-  hook->Stamp = MakeWaterMarkStamp(item, &why);
+  auto hook = std::make_shared<TTaskHook>(MakeWaterMarkStamp(item, &why));
   if (!why.isEmpty()) Log(why);
   return hook;
 }
@@ -195,10 +195,10 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
     QMutexLocker lock(&FHookLock);
     hook = FHooks.value(info->TaskIndex);
   }
-  // Touching the picture makes the engine convert it; rows without a
-  // watermark (and every first picture, which is never drawn on) skip that.
-  if (!hook || !hook->Stamp.HasWatermark || info->FrameNo <= 1) return;
-  if (QImage *picture = info->Picture) DrawWaterMarkStamp(hook->Stamp, *picture, info->FrameNo);
+  // The text goes over as an overlay the engine blends into its own
+  // picture: the picture is never converted for it (touching info->Picture
+  // would), and rows without a watermark hand over nothing.
+  if (hook) info->Overlay = hook->WaterMark.For(QSize(info->Width, info->Height), info->FrameNo);
 }
 
 void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
