@@ -10,7 +10,8 @@
 #   bench/watermark.sh BUILD_FOLDER      (WATERMARK_ROUNDS, default 7)
 # Prints product.watermark-ratio (one file), product.watermark-two-files-ratio,
 # and product.watermark-on-picture-ratio (the same text drawn onto the hook
-# picture, the path of a drawing handler, for comparison).
+# picture, the path of a drawing handler, for comparison), each in wall time
+# and, as NAME-cpu-ratio, in the process's CPU time.
 set -euo pipefail
 build="$1"
 bench="$build/bench/bench_watermark"
@@ -27,30 +28,22 @@ for n in 1 2; do
   fi
 done
 
-# seconds MODE FILE...: the conversion's time of one run.
+# seconds MODE FILE...: "wall cpu" of one run.
 seconds() {
   local mode=$1
   shift
   local args=()
   [ "$mode" = none ] || args+=("--$mode")
-  (cd "$app" && "$bench" "${args[@]}" "$@" "$work/out") 2>"$work/stderr.txt" | awk '/^seconds:/ {print $2}' ||
+  (cd "$app" && "$bench" "${args[@]}" "$@" "$work/out") 2>"$work/stderr.txt" >"$work/stdout.txt" ||
     { echo "bench_watermark failed" >&2; tail -5 "$work/stderr.txt" >&2; exit 1; }
+  awk '/^seconds:/ {w = $2} /^cpu-seconds:/ {c = $2} END {print w, c}' "$work/stdout.txt"
 }
 
-# figure NAME MODE FILE...: paired runs with MODE and without, alternating.
-figure() {
-  local name=$1 mode=$2
-  shift 2
-  local ratios=() with without
-  for r in $(seq 1 "$rounds"); do
-    if [ $((r % 2)) -eq 1 ]; then
-      without=$(seconds none "$@"); with=$(seconds "$mode" "$@")
-    else
-      with=$(seconds "$mode" "$@"); without=$(seconds none "$@")
-    fi
-    ratios+=("$(awk "BEGIN{printf \"%.4f\", $with / $without}")")
-  done
-  printf '%s\n' "${ratios[@]}" | sort -g | awk -v n="$name" '
+# line NAME RATIO...: the median with the least and the largest.
+line() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" | sort -g | awk -v n="$name" '
     { v[NR] = $1 }
     END {
       m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -58,6 +51,27 @@ figure() {
     }'
 }
 
-figure watermark-ratio watermark "$work/source1.mp4"
-figure watermark-two-files-ratio watermark "$work/source1.mp4" "$work/source2.mp4"
-figure watermark-on-picture-ratio watermark-on-picture "$work/source1.mp4"
+# figure NAME MODE FILE...: paired runs with MODE and without, alternating;
+# the wall-time line NAME-ratio and the CPU-time line NAME-cpu-ratio.
+figure() {
+  local name=$1 mode=$2
+  shift 2
+  local walls=() cpus=() with without
+  for r in $(seq 1 "$rounds"); do
+    if [ $((r % 2)) -eq 1 ]; then
+      without=$(seconds none "$@"); with=$(seconds "$mode" "$@")
+    else
+      with=$(seconds "$mode" "$@"); without=$(seconds none "$@")
+    fi
+    read -r ww wc <<<"$with"
+    read -r nw nc <<<"$without"
+    walls+=("$(awk "BEGIN{printf \"%.4f\", $ww / $nw}")")
+    cpus+=("$(awk "BEGIN{printf \"%.4f\", $wc / $nc}")")
+  done
+  line "$name-ratio" "${walls[@]}"
+  line "$name-cpu-ratio" "${cpus[@]}"
+}
+
+figure watermark watermark "$work/source1.mp4"
+figure watermark-two-files watermark "$work/source1.mp4" "$work/source2.mp4"
+figure watermark-on-picture watermark-on-picture "$work/source1.mp4"

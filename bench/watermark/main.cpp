@@ -6,7 +6,8 @@
 // --watermark hands the list's overlay to the encoder (the program's path);
 // --watermark-on-picture draws the same text onto the hook picture (the
 // round trip through RGB a drawing handler costs). Every input is one task,
-// all started at once. Prints "seconds: S".
+// all started at once. Prints "seconds: S" and "cpu-seconds: C" (the
+// process's user and system time, which a busy machine disturbs less).
 #include "EntyMediaInfo.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -21,8 +22,16 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto s = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(usage.ru_utime) + s(usage.ru_stime);
+}
 
 enum TMode { mNone, mOverlay, mOnPicture };
 
@@ -124,6 +133,6 @@ int main(int argc, char **argv) {
   }
   encoder.StartTask(args.size());
   if (!done) app.exec();
-  printf("seconds: %.3f\n", timer.elapsed() / 1000.0);
+  printf("seconds: %.3f\ncpu-seconds: %.3f\n", timer.elapsed() / 1000.0, CpuSeconds());
   return failed ? 1 : 0;
 }
