@@ -20,7 +20,8 @@
 #include <cmath>
 
 // What the picture hook of one task may read: copied when the task is made,
-// never changed afterwards, so the worker threads need nothing else.
+// so the worker threads need nothing else; only the text image the
+// watermark makes for the picture's size is added later, under its own lock.
 struct TTaskHook {
   explicit TTaskHook(TWaterMarkStamp stamp) : WaterMark(std::move(stamp)) {}
   TWaterMarkOverlay WaterMark;
