@@ -142,11 +142,12 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
     encoder.RemoveTask(task);
     return false;
   }
-  std::shared_ptr<const TWaterMarkStamp> stamp = job.WaterMark;
-  if (stamp)
-    encoder.OnVideoOutputHook = [stamp](TFFEncoder *, PHookInfo info) {
-      if (info && info->Picture) DrawWaterMarkStamp(*stamp, *info->Picture, info->FrameNo);
+  if (job.WaterMark) {
+    auto overlay = std::make_shared<const TWaterMarkOverlay>(*job.WaterMark);
+    encoder.OnVideoOutputHook = [overlay](TFFEncoder *, PHookInfo info) {
+      info->Overlay = overlay->For(QSize(info->Width, info->Height), info->FrameNo);
     };
+  }
   encoder.OnProgress = [this, &job](TFFEncoder *, PProgressInfo info) { JobProgress(job, info); };
   encoder.OnTerminate = [this, &job](TFFEncoder *, const TTerminateInfo &info) { JobTerminate(job, info); };
   return true;

@@ -7,6 +7,50 @@
 #include <QPainter>
 #include <cmath>
 
+namespace {
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+
+// The rectangle the text is laid out in, with its top-left corner at origin.
+QRect TextArea(QPoint origin, QSize picture) {
+  return QRect(origin, QSize(qMax(1, picture.width() * 4), qMax(1, picture.height() * 4)));
+}
+
+void DrawText(QPainter &painter, const TWaterMarkStamp &stamp, const QFont &font, const QRect &area) {
+  painter.setFont(font);
+  painter.setPen(stamp.Color);
+  painter.drawText(area, TextFlags, stamp.Text);
+}
+
+// The text alone on a transparent image, and where that image goes on the
+// picture; the margin takes what antialiasing and slanted glyphs draw
+// beyond the text's box.
+TVideoOverlay MakeOverlay(const TWaterMarkStamp &stamp, QSize picture) {
+  const QFont font = WaterMarkFont(stamp, picture);
+  QImage measure(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QRect box;
+  {
+    QPainter painter(&measure);
+    painter.setFont(font);
+    box = painter.boundingRect(TextArea(QPoint(0, 0), picture), TextFlags, stamp.Text);
+  }
+  const int margin = font.pixelSize() / 2 + 2;
+  const QPoint origin = WaterMarkPosition(stamp, picture);
+  const QPoint imageAt(origin.x() + box.left() - margin, origin.y() + box.top() - margin);
+  auto image = std::make_shared<QImage>(box.width() + 2 * margin, box.height() + 2 * margin,
+                                        QImage::Format_ARGB32_Premultiplied);
+  image->fill(Qt::transparent);
+  {
+    QPainter painter(image.get());
+    DrawText(painter, stamp, font, TextArea(origin - imageAt, picture));
+  }
+  TVideoOverlay overlay;
+  overlay.Image = std::move(image);
+  overlay.X = imageAt.x();
+  overlay.Y = imageAt.y();
+  return overlay;
+}
+}  // namespace
+
 void SetWaterMarkFont(const TWarterMarkEft &wm, TWaterMarkStamp &stamp) {
   auto pixels = [](int points) { return qMax(1, int(std::lround(points * 96.0 / 72.0))); };
   if (!wm.FontName.isEmpty() && wm.FontSize != 0) {
@@ -30,23 +74,44 @@ TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why) {
   if (!item.WaterMarkEft) return stamp;
   const TWarterMarkEft &wm = *item.WaterMarkEft;
   int w = 0, h = 0;
-  if (!SplitFrameSize(item.SourceSize, w, h)) {
+  if (!SplitFrameSize(item.SourceSize, w, h) || h <= 0) {
     if (why) *why = QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不添加水印").arg(item.FileName, item.SourceSize);
     return stamp;
   }
   stamp.HasWatermark = true;
   stamp.Text = wm.Text;
-  stamp.X = int(std::trunc(w * wm.Left / 100.0L));
-  stamp.Y = int(std::trunc(h * wm.Top / 100.0L));
+  stamp.Left = double(wm.Left);
+  stamp.Top = double(wm.Top);
+  stamp.SourceHeight = h;
   SetWaterMarkFont(wm, stamp);
   return stamp;
+}
+
+QPoint WaterMarkPosition(const TWaterMarkStamp &stamp, QSize picture) {
+  return QPoint(int(std::trunc(picture.width() * stamp.Left / 100.0)),
+                int(std::trunc(picture.height() * stamp.Top / 100.0)));
+}
+
+QFont WaterMarkFont(const TWaterMarkStamp &stamp, QSize picture) {
+  QFont font = stamp.Font;
+  if (stamp.SourceHeight > 0 && picture.height() != stamp.SourceHeight)
+    font.setPixelSize(qMax(1, int(std::lround(double(stamp.Font.pixelSize()) * picture.height() / stamp.SourceHeight))));
+  return font;
 }
 
 void DrawWaterMarkStamp(const TWaterMarkStamp &stamp, QImage &picture, int frameNo) {
   if (!stamp.HasWatermark || frameNo <= 1 || picture.isNull()) return;
   QPainter painter(&picture);
-  painter.setFont(stamp.Font);
-  painter.setPen(stamp.Color);
-  const QRect area(stamp.X, stamp.Y, qMax(1, picture.width() * 4), qMax(1, picture.height() * 4));
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, stamp.Text);
+  DrawText(painter, stamp, WaterMarkFont(stamp, picture.size()),
+           TextArea(WaterMarkPosition(stamp, picture.size()), picture.size()));
+}
+
+TVideoOverlay TWaterMarkOverlay::For(QSize picture, int frameNo) const {
+  if (!FStamp.HasWatermark || frameNo <= 1 || picture.isEmpty()) return TVideoOverlay();
+  std::lock_guard<std::mutex> guard(FLock);
+  if (FMadeFor != picture) {
+    FMade = MakeOverlay(FStamp, picture);
+    FMadeFor = picture;
+  }
+  return FMade;
 }

@@ -1,13 +1,22 @@
 #pragma once
 // The text watermark as the conversion draws it onto the output pictures of
 // one task: made from the item on the user-interface thread when the task is
-// created, then only read by the encoder's picture hook on the worker thread.
-// The font is the chosen one, else white bold 18-point Tahoma; nothing is
-// drawn on the first picture; the text's top-left corner sits at Left % of
-// the source width and Top % of the source height, without a background.
+// created, then only read on the task's worker thread. The font is the
+// chosen one, else white bold 18-point Tahoma; nothing is drawn on the first
+// picture. The text keeps the share of the picture it has in the effects
+// editor, whatever the output size: its top-left corner sits at Left % of
+// the width and Top % of the height of the picture drawn on, and the font
+// grows or shrinks with that picture's height against the source's. It is
+// drawn without a background.
+#include "FFOptions.h"
+
 #include <QColor>
 #include <QFont>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+
+#include <mutex>
 
 class QImage;
 class TMediaInfo;
@@ -16,7 +25,8 @@ class TWarterMarkEft;
 struct TWaterMarkStamp {
   bool HasWatermark = false;
   QString Text;
-  int X = 0, Y = 0;       // top-left of the text, from the source's frame size
+  double Left = 0, Top = 0;  // percent of the picture's width and height
+  int SourceHeight = 0;      // Font's size is for a picture this high
   QFont Font;
   QColor Color;
 };
@@ -27,5 +37,26 @@ TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why = nullpt
 // The font of a task: the chosen one, else white bold 18-point Tahoma, with
 // points taken at the screen's 96 dpi.
 void SetWaterMarkFont(const TWarterMarkEft &wm, TWaterMarkStamp &stamp);
-// The picture hook's drawing; frameNo counts from 1.
+// The text's top-left corner and font on a picture of this size.
+QPoint WaterMarkPosition(const TWaterMarkStamp &stamp, QSize picture);
+QFont WaterMarkFont(const TWaterMarkStamp &stamp, QSize picture);
+// Draws onto the whole picture; frameNo counts from 1.
 void DrawWaterMarkStamp(const TWaterMarkStamp &stamp, QImage &picture, int frameNo);
+
+// The watermark of one task as the overlay its picture hook hands the
+// encoder: the text drawn once into an image with alpha for each picture
+// size, which the encoder blends into its own picture. For calls from the
+// task's worker thread while the user-interface thread may hold the object.
+class TWaterMarkOverlay {
+ public:
+  explicit TWaterMarkOverlay(TWaterMarkStamp stamp) : FStamp(std::move(stamp)) {}
+  const TWaterMarkStamp &Stamp() const { return FStamp; }
+  // None on the first picture and without a watermark.
+  TVideoOverlay For(QSize picture, int frameNo) const;
+
+ private:
+  TWaterMarkStamp FStamp;
+  mutable std::mutex FLock;   // guards the two below; never held across a picture's conversion
+  mutable QSize FMadeFor;
+  mutable TVideoOverlay FMade;
+};

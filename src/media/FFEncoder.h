@@ -19,8 +19,9 @@
 // raised on that thread, one at a time, through queued calls; the all-done
 // notification (OnTerminate with TaskIndex -1) comes after every end-of-task
 // notification of that start has been handled. OnVideoInputHook,
-// OnVideoOutputHook and OnAudioHook are raised on the worker threads, one
-// call at a time across all tasks (one lock of the encoder); set them before
+// OnVideoOutputHook and OnAudioHook are raised on the worker threads: the
+// calls of one task come one after another, those of different tasks may run
+// at the same time (the encoder holds no lock across them); set them before
 // StartTask. A hook that throws is logged ("Error occurs VideoHook event: ...")
 // and its picture is encoded unchanged.
 #include "FFBudget.h"
@@ -157,7 +158,6 @@ class TFFEncoder : public QObject {
   bool FDelivering = false;  // a notification handler is running
   std::vector<std::function<void()>> FQueue;  // notifications waiting for the running handler
   class QEventLoop *FWaitLoop = nullptr;   // Stop(true) waiting
-  std::mutex FHookLock;    // one hook call at a time across all tasks
   TFFAdmission *FAdmission;  // the shared one or FOwnAdmission
   std::unique_ptr<TFFAdmission> FOwnAdmission;
   std::map<int, uint64_t> FTickets;  // task index -> admission ticket, while waiting or running

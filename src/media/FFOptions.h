@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 class QImage;
 
@@ -156,11 +157,22 @@ class THookPicture {
   QImage *FImage = nullptr;
 };
 
+// An image with alpha that the encoder blends onto its own picture after
+// the handler returns, straight into the picture's planes: a handler whose
+// drawing recurs makes the image once and hands it over again, and the
+// picture is never converted for it. Parts outside the picture are cut.
+struct TVideoOverlay {
+  std::shared_ptr<const QImage> Image;  // best QImage::Format_ARGB32_Premultiplied (others are converted)
+  int X = 0, Y = 0;                     // where the image's top-left corner lands on the picture
+};
+
 // A picture handed to a hook; what is drawn on Picture is what gets encoded.
 struct THookInfo {
   int TaskIndex = -1;
   THookPicture Picture;       // 24-bit (the encoder's: QImage::Format_BGR888), the size of the picture encoded
   int FrameNo = 0;            // 1 for the first picture of the task
   int64_t PTS = NoTime;       // microseconds
+  int Width = 0, Height = 0;  // the encoder's picture size, known without making Picture
+  TVideoOverlay Overlay;      // the encoder's: blended over what was drawn on Picture
 };
 using PHookInfo = THookInfo *;

@@ -1,14 +1,20 @@
 // The picture and sound hooks of a task. The picture is made only when the
-// handler touches it, and written back only when it was made.
+// handler touches it, and written back only when it was drawn on; an
+// overlay the handler hands over is blended straight into the engine's
+// picture. No lock is held here: hooks of different tasks run at the same
+// time, each task's one after another on its own thread.
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFOverlay.h"
 #include "FFStreamPipe.h"
 #include "FFTranscoder.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
 }
+
+#include <QPainter>
 
 #include <exception>
 
@@ -86,13 +92,22 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   info.FrameNo = ++counter;
   const AVRational tb = input ? pipe.In->time_base : pipe.Enc->time_base;
   info.PTS = frame->pts == AV_NOPTS_VALUE ? NoTime : av_rescale_q(frame->pts, tb, AVRational{1, AV_TIME_BASE});
-  bool ok;
-  {
-    std::lock_guard<std::mutex> guard(owner->FHookLock);
-    ok = CallGuarded([&] { handler(owner, &info); }, "VideoHook");
+  info.Width = frame->width;
+  info.Height = frame->height;
+  if (!CallGuarded([&] { handler(owner, &info); }, "VideoHook")) return;
+  const TVideoOverlay &overlay = info.Overlay;
+  const bool hasOverlay = overlay.Image && !overlay.Image->isNull();
+  const bool blendInPlace = hasOverlay && CanBlendOverlay(frame->format);
+  // Pictures of other formats take the overlay through the hook picture.
+  if (hasOverlay && !blendInPlace) {
+    if (QImage *picture = info.Picture) QPainter(picture).drawImage(overlay.X, overlay.Y, *overlay.Image);
   }
   // A handler that only looked at the picture costs no conversion back.
-  if (ok && info.Picture.Made() && source.Image.cacheKey() != source.MadeKey) WriteBack(source);
+  if (info.Picture.Made() && source.Image.cacheKey() != source.MadeKey) WriteBack(source);
+  if (blendInPlace) {
+    Check(av_frame_make_writable(frame), QStringLiteral("Out of memory"));
+    BlendOverlay(frame, *overlay.Image, overlay.X, overlay.Y);
+  }
 }
 
 void TTranscoder::CallAudioHook(TStreamPipe &pipe, AVFrame *frame) {
@@ -108,6 +123,5 @@ void TTranscoder::CallAudioHook(TStreamPipe &pipe, AVFrame *frame) {
   info.Channels = frame->ch_layout.nb_channels;
   info.SampleRate = frame->sample_rate;
   info.SampleFormat = frame->format;
-  std::lock_guard<std::mutex> guard(owner->FHookLock);
   CallGuarded([&] { owner->OnAudioHook(owner, &info); }, "AudioHook");
 }

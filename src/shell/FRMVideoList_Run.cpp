@@ -22,9 +22,11 @@
 #include <cmath>
 
 // What the picture hook of one task may read: copied when the task is made,
-// never changed afterwards, so the worker threads need nothing else.
+// so the worker threads need nothing else; only the text image the
+// watermark makes for the picture's size is added later, under its own lock.
 struct TTaskHook {
-  TWaterMarkStamp Stamp;
+  explicit TTaskHook(TWaterMarkStamp stamp) : WaterMark(std::move(stamp)) {}
+  TWaterMarkOverlay WaterMark;
 };
 
 namespace {
@@ -39,9 +41,8 @@ void LogError(const QString &line) {
 }
 
 std::shared_ptr<const TTaskHook> MakeHook(const TMediaInfo &item) {
-  auto hook = std::make_shared<TTaskHook>();
   QString why;
-  hook->Stamp = MakeWaterMarkStamp(item, &why);
+  auto hook = std::make_shared<TTaskHook>(MakeWaterMarkStamp(item, &why));
   if (!why.isEmpty()) Log(why);
   return hook;
 }
@@ -298,10 +299,10 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
     QMutexLocker lock(&FHookLock);
     hook = FHooks.value(info->TaskIndex);
   }
-  // Touching the picture makes the engine convert it; rows without a
-  // watermark (and every first picture, which is never drawn on) skip that.
-  if (!hook || !hook->Stamp.HasWatermark || info->FrameNo <= 1) return;
-  if (QImage *picture = info->Picture) DrawWaterMarkStamp(hook->Stamp, *picture, info->FrameNo);
+  // The text goes over as an overlay the engine blends into its own
+  // picture: the picture is never converted for it (touching info->Picture
+  // would), and rows without a watermark hand over nothing.
+  if (hook) info->Overlay = hook->WaterMark.For(QSize(info->Width, info->Height), info->FrameNo);
 }
 
 // Warnings and errors go to the log box; the engine's chatter (its option
