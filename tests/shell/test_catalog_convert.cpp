@@ -3,7 +3,8 @@
 // source of odd size, ffprobe finds the profile's container, 8-bit 4:2:0
 // pictures, the H.264 profile and level of the target's class, the frame
 // size, rate and audio of the profile's default entries, and the file
-// decodes to its end without an error. Tiny sources and other pixel
+// decodes to its end without an error; disc profiles hold to their disc
+// standard whatever extension they write. Tiny sources and other pixel
 // layouts come out decodable too. Rows convert in parallel batches through
 // the list frame; the outputs are checked in parallel.
 #include "FRMVideoItem.h"
@@ -76,6 +77,47 @@ int LevelMaxKbps(int levelIdc) {
 int LevelIdc(const QString &text) {
   const QStringList parts = text.split('.');
   return parts.value(0).toInt() * 10 + parts.value(1).toInt();
+}
+
+// What the disc standards hold (PAL, as the disc profiles default to), and
+// how the disc muxer shows in the file: VCD and SVCD packs of 2324 bytes,
+// DVD navigation packets.
+struct TDisc {
+  QString Video;
+  QString Size;
+  double Rate;
+  QString Audio;
+  QString SampleRate;
+  int MaxVideoKbps;
+  int PackBytes;      // 0: DVD navigation packets instead
+};
+const QHash<QString, TDisc> &DiscStandards() {
+  static const TDisc dvd{"mpeg2video", "720x576", 25, "ac3", "48000", 9800, 0};
+  static const QHash<QString, TDisc> discs{{"vcd", {"mpeg1video", "352x288", 25, "mp2", "44100", 1150, 2324}},
+                                           {"svcd", {"mpeg2video", "480x576", 25, "mp2", "44100", 2600, 2324}},
+                                           {"dvd", dvd},
+                                           {"dvd_vob", dvd}};
+  return discs;
+}
+
+double Rate(const QJsonObject &stream);
+
+QStringList CheckDisc(const TDisc &d, const QString &file, const QJsonObject &probe) {
+  QStringList bad;
+  const QJsonObject video = TestEnv::ProbeStream(probe, "video"), audio = TestEnv::ProbeStream(probe, "audio");
+  const QString size = QStringLiteral("%1x%2").arg(video.value("width").toInt()).arg(video.value("height").toInt());
+  if (video.value("codec_name").toString() != d.Video || size != d.Size || qAbs(Rate(video) - d.Rate) > 0.01)
+    bad << QStringLiteral("video %1 %2 %3 fps is not the disc's").arg(video.value("codec_name").toString(), size).arg(Rate(video));
+  const double kbps = video.value("bit_rate").toString().toDouble() / 1000;
+  if (kbps > d.MaxVideoKbps) bad << QStringLiteral("video at %1 kbit/s").arg(kbps);
+  if (audio.value("codec_name").toString() != d.Audio || audio.value("sample_rate").toString() != d.SampleRate ||
+      audio.value("channels").toInt() != 2)
+    bad << "audio " + audio.value("codec_name").toString() + " " + audio.value("sample_rate").toString() + " is not the disc's";
+  if (d.PackBytes && QFileInfo(file).size() % d.PackBytes)
+    bad << QStringLiteral("%1 bytes: not in disc packs of %2").arg(QFileInfo(file).size()).arg(d.PackBytes);
+  if (!d.PackBytes && TestEnv::ProbeStream(probe, "data").value("codec_name").toString() != "dvd_nav_packet")
+    bad << "no DVD navigation packets";
+  return bad;
 }
 
 // Which name ffprobe gives the stream an encoder writes.
@@ -366,6 +408,8 @@ QStringList TestCatalogConvert::CheckAgainstProfile(const TProfile &p, const QSt
     if (QString::number(audio.value("channels").toInt()) != a->Channels)
       fail(QStringLiteral("%1 channels, expected %2").arg(audio.value("channels").toInt()).arg(a->Channels));
   }
+  if (DiscStandards().contains(p.UniqueId))
+    for (const QString &problem : CheckDisc(DiscStandards()[p.UniqueId], file, probe)) fail(problem);
   const QString errors = DecodeErrors(file);
   if (!errors.isEmpty()) fail("does not decode cleanly: " + errors);
   return bad;
