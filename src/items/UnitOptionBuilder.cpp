@@ -1,6 +1,7 @@
 #include "UnitOptionBuilder.h"
 
 #include "EntyMediaInfo.h"
+#include "FFCodecConstraints.h"
 #include "UnitTools.h"
 
 #include <QFileInfo>
@@ -52,9 +53,20 @@ void ApplySpecialCase(const TMediaInfo &item, TOutputOptions &o) {
   }
 }
 
+// A disc profile names its standard among its extensions (vcd, svcd, dvd);
+// its other extensions (.mpg, .vob) get the same disc target.
+int DiscTargetOfProfile(const TProfile *profile) {
+  if (!profile) return 0;
+  const QStringList discs{QStringLiteral("vcd"), QStringLiteral("svcd"), QStringLiteral("dvd")};
+  for (const QString &ext : profile->ExtNameItems)
+    if (discs.contains(ext)) return int(discs.indexOf(ext)) + 1;
+  return 0;
+}
+
 void ApplyTargetAndContainer(const TMediaInfo &item, TOutputOptions &o) {
   if (QStringLiteral(".vob.vcd.svcd.dvd.mpg").contains(o.FileExt)) {
-    if (o.FileExt == QLatin1String(".vcd")) o.Target = 1;
+    if (const int disc = DiscTargetOfProfile(item.Profile)) o.Target = disc;
+    else if (o.FileExt == QLatin1String(".vcd")) o.Target = 1;
     else if (o.FileExt == QLatin1String(".svcd")) o.Target = 2;
     else if (o.FileExt == QLatin1String(".dvd")) o.Target = 3;
     if (item.VideoCodc && item.VideoCodc->Name == QLatin1String("NTSC")) {
@@ -67,6 +79,16 @@ void ApplyTargetAndContainer(const TMediaInfo &item, TOutputOptions &o) {
   } else if (QStringLiteral(".flv.swf").contains(o.FileExt)) {
     o.VideoCodec.clear();
   }
+}
+
+// The H.264 profile and level the entry asks for; without a level of its
+// own, the codec file's level value stands.
+void SetProfileAndLevel(const TMediaInfo &item, TOutputOptions &o) {
+  const TVideoCodc *e = item.VideoCodc;
+  if (!e) return;
+  o.VideoProfile = e->H264Profile;
+  if (!e->H264Level.isEmpty()) o.VideoLevel = e->H264Level;
+  else if (ff::H264LevelIdc(e->Level)) o.VideoLevel = e->Level;
 }
 
 // A fresh suffix until the name is free: an existing file is never overwritten.
@@ -140,6 +162,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo &item, const TOutputBuildCont
   o.AudioCodec = item.ACodec;
   ApplySpecialCase(item, o);
   ApplyTargetAndContainer(item, o);
+  SetProfileAndLevel(item, o);
   // A profile without video entries is an audio format; left alone, the
   // container's default video codec would turn the audio file into a video.
   if (item.Profile && item.Profile->VideoCodecs.empty()) o.VideoDisable = true;

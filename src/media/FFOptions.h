@@ -77,6 +77,11 @@ struct TOutputOptions {
   QString VideoTag;           // "vtag", four characters
   QString VideoFilters;       // "vf"
   QString VideoLanguage;      // "vlang"
+  // H.264 profile ("profile:v": baseline, main, high, high10, high422,
+  // high444) and level ("level": 3.0, 3.1, ...) the output must keep to;
+  // a level too low for the picture is raised to the one that holds it.
+  QString VideoProfile;
+  QString VideoLevel;
   QString SubtitleCodec;      // "scodec"
   QString SubtitlePreset;     // "spre"
   bool SubtitleDisable = false;  // "sn"

@@ -1,5 +1,6 @@
 #include "FFOutputSetup.h"
 
+#include "FFCodecConstraints.h"
 #include "FFLogger.h"
 #include "FFOutputValues.h"
 
@@ -419,7 +420,8 @@ struct TSetup {
            AddPreset(VideoPresetName, P.VideoCodec, P.VideoOptions) &&
            AddPreset(AudioPresetName, P.AudioCodec, P.AudioOptions) &&
            AddPreset(SubtitlePresetName, P.SubtitleCodec, P.SubtitleOptions) && (AddTargetOptions(), true) &&
-           ApplyPassedOptions() && ApplyFields() && ApplySizeAndFilters() && (LimitSinglePicture(), true) && ApplyHooks() &&
+           ApplyPassedOptions() && ApplyFields() && ApplySizeAndFilters() && ApplyCodecConstraints(O, Input, P, Error) &&
+           (LimitSinglePicture(), true) && ApplyHooks() &&
            CheckSubtitles();
   }
 };

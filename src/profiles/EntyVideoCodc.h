@@ -25,6 +25,10 @@ class TVideoCodc {
   QString Zoom;
   QString Aspect;
   QString Level;
+  // The H.264 profile and level a target needs (the <h264> element of the
+  // profile's entry, else of the codec file); empty when none is given.
+  QString H264Profile;
+  QString H264Level;
   bool SameQuality = false;
   bool Pass = false;
 

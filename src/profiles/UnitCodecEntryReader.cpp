@@ -1,5 +1,7 @@
 #include "UnitCodecEntryReader.h"
 
+#include "FFCodecConstraints.h"
+
 namespace {
 
 // The bitrate pattern (video and audio bitrate, audio sample rate): an
@@ -74,6 +76,25 @@ void ReadList(const TCatalogFile &cf, const QDomElement &d, const QString &name,
   value = cf.OptionalText(e);
 }
 
+// <h264 profile=".." level=".."/>: the entry's own element replaces the
+// codec file's; both attributes are optional, a value the engine does not
+// know fails the loading.
+void ReadH264(TVideoCodc &n, const TCatalogFile &pf, const QDomElement &o, const TCatalogFile &cf,
+              const QDomElement &d) {
+  const bool own = !o.isNull();
+  const TCatalogFile &file = own ? pf : cf;
+  const QDomElement e = own ? o : TCatalogFile::Child(d, QStringLiteral("h264"));
+  if (e.isNull()) return;
+  n.H264Profile = e.attribute(QStringLiteral("profile"));
+  n.H264Level = e.attribute(QStringLiteral("level"));
+  if (!n.H264Profile.isEmpty() && !ff::IsH264ProfileName(n.H264Profile))
+    throw TCatalogError(file.ErrorAt(e, QStringLiteral("profile \"%1\" of <h264> is not one of %2")
+                                            .arg(n.H264Profile, QStringLiteral("baseline, main, high, high10, high422, high444"))));
+  if (!n.H264Level.isEmpty() && !ff::H264LevelIdc(n.H264Level))
+    throw TCatalogError(file.ErrorAt(e, QStringLiteral("level \"%1\" of <h264> is not an H.264 level (1 to 5.2)")
+                                            .arg(n.H264Level)));
+}
+
 bool ReadSwitch(const TCatalogFile &cf, const QDomElement &d, const QString &name) {
   const QDomElement e = TCatalogFile::Child(d, name);
   return !e.isNull() && !cf.OptionalText(e).isEmpty();
@@ -88,6 +109,7 @@ std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalo
   const QDomElement oSize = TCatalogFile::Child(entry, QStringLiteral("size"));
   const QDomElement oBitrate = TCatalogFile::Child(entry, QStringLiteral("bitrate"));
   const QDomElement oFrameRate = TCatalogFile::Child(entry, QStringLiteral("frame_rate"));
+  const QDomElement oH264 = TCatalogFile::Child(entry, QStringLiteral("h264"));
 
   const TCatalogFile cf = folder.Open(href);
   const QDomElement d = TCatalogFile::Child(cf.Root, QStringLiteral("vcodec"));
@@ -104,6 +126,7 @@ std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalo
   ReadList(cf, d, QStringLiteral("level"), [&](const QString &t) { n->SetLevelItems(t); }, n->Level);
   n->SameQuality = ReadSwitch(cf, d, QStringLiteral("same_quality"));
   n->Pass = ReadSwitch(cf, d, QStringLiteral("pass"));
+  ReadH264(*n, pf, oH264, cf, d);
   return n;
 }
 

@@ -47,6 +47,10 @@ class TestOptionBuilder : public QObject {
  private slots:
   void specialCasesAndTargets_data();
   void specialCasesAndTargets();
+  void discTargetFromTheProfile_data();
+  void discTargetFromTheProfile();
+  void h264ProfileAndLevelFromTheEntry_data();
+  void h264ProfileAndLevelFromTheEntry();
   void numbers_data();
   void numbers();
   void videoTexts();
@@ -125,6 +129,64 @@ void TestOptionBuilder::specialCasesAndTargets() {
   QTEST(o.Target, "target");
   QTEST(o.TargetNorm, "norm");
   QTEST(o.TargetFallbackNorm, "fallback");
+}
+
+// A disc profile names its standard among its extensions; the .mpg or
+// .vob it writes gets that disc target too.
+void TestOptionBuilder::discTargetFromTheProfile_data() {
+  QTest::addColumn<QString>("extItems");
+  QTest::addColumn<QString>("ext");
+  QTest::addColumn<QString>("entryName");
+  QTest::addColumn<int>("target");
+  QTest::addColumn<int>("norm");
+  QTest::newRow("vcd profile writing mpg") << "mpg,vcd" << "mpg" << "PAL" << 1 << 1;
+  QTest::newRow("svcd profile writing mpg") << "mpg,svcd" << "mpg" << "NTSC" << 2 << 2;
+  QTest::newRow("dvd profile writing vob") << "vob,mpg,dvd" << "vob" << "PAL" << 3 << 1;
+  QTest::newRow("profile without a disc: mpg has none") << "mpg,vob" << "mpg" << "NTSC" << 0 << 2;
+  QTest::newRow("the extension still names one") << "mpg" << "dvd" << "PAL" << 3 << 1;
+}
+
+void TestOptionBuilder::discTargetFromTheProfile() {
+  QFETCH(QString, extItems);
+  QFETCH(QString, ext);
+  QFETCH(QString, entryName);
+  TFixtureItem f;
+  f.Profile.SetExtNameItems(extItems);
+  f.Item.OutExt = ext;
+  f.Item.VCodec = "mpeg2video";
+  f.Entry.Name = entryName;
+  const TOutputOptions o = Build(f.Item);
+  QTEST(o.Target, "target");
+  QTEST(o.TargetNorm, "norm");
+}
+
+// The entry's H.264 profile and level pass on; without a level of its own
+// the codec file's level value does, when it names a level.
+void TestOptionBuilder::h264ProfileAndLevelFromTheEntry_data() {
+  QTest::addColumn<QString>("h264Profile");
+  QTest::addColumn<QString>("h264Level");
+  QTest::addColumn<QString>("levelValue");
+  QTest::addColumn<QString>("profile");
+  QTest::addColumn<QString>("level");
+  QTest::newRow("both") << "baseline" << "3.0" << "3.1" << "baseline" << "3.0";
+  QTest::newRow("codec file's level") << "high" << "" << "3.1" << "high" << "3.1";
+  QTest::newRow("a level value that is no level") << "" << "" << "auto" << "" << "";
+  QTest::newRow("none") << "" << "" << "" << "" << "";
+}
+
+void TestOptionBuilder::h264ProfileAndLevelFromTheEntry() {
+  QFETCH(QString, h264Profile);
+  QFETCH(QString, h264Level);
+  QFETCH(QString, levelValue);
+  TFixtureItem f;
+  f.Item.OutExt = "mp4";
+  f.Item.VCodec = "libx264";
+  f.Entry.H264Profile = h264Profile;
+  f.Entry.H264Level = h264Level;
+  f.Entry.Level = levelValue;
+  const TOutputOptions o = Build(f.Item);
+  QTEST(o.VideoProfile, "profile");
+  QTEST(o.VideoLevel, "level");
 }
 
 void TestOptionBuilder::numbers_data() {

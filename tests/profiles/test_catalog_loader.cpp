@@ -115,6 +115,8 @@ class TestCatalogLoader : public QObject {
   void twoEntriesOnOneCodecFile();
   void codecFileWithoutVcodec();
   void overrides();
+  void h264Element_data();
+  void h264Element();
   void firstOccurrenceCounts();
   void encodingFromDeclaration();
   void failures_data();
@@ -325,6 +327,37 @@ void TestCatalogLoader::overrides() {
   QCOMPARE(a.Channels, QString("2"));   // channels cannot be overridden
 }
 
+// <h264 profile level>: the entry's element replaces the codec file's
+// whole; without either the entry names no profile and no level.
+void TestCatalogLoader::h264Element_data() {
+  QTest::addColumn<QString>("inCodecFile");
+  QTest::addColumn<QString>("inEntry");
+  QTest::addColumn<QString>("profile");
+  QTest::addColumn<QString>("level");
+  QTest::newRow("absent") << "" << "" << "" << "";
+  QTest::newRow("codec file") << "<h264 profile=\"high\" level=\"4.1\"/>" << "" << "high" << "4.1";
+  QTest::newRow("entry") << "" << "<h264 profile=\"baseline\" level=\"3.0\"/>" << "baseline" << "3.0";
+  QTest::newRow("entry replaces the codec file's")
+      << "<h264 profile=\"high\" level=\"4.1\"/>" << "<h264 level=\"1b\"/>" << "" << "1b";
+  QTest::newRow("letter case kept") << "<h264 profile=\"Main\"/>" << "" << "Main" << "";
+}
+
+void TestCatalogLoader::h264Element() {
+  QFETCH(QString, inCodecFile);
+  QFETCH(QString, inEntry);
+  QFETCH(QString, profile);
+  QFETCH(QString, level);
+  TFiles files = BaseCatalog();
+  Replace(files, "vcodec/v.xml", "<pass></pass>", "<pass></pass>" + inCodecFile);
+  Replace(files, "profiles/a1.xml", "<entry href=\"vcodec\\v.xml\" name=\"V\"/>",
+          "<entry href=\"vcodec\\v.xml\" name=\"V\">" + inEntry + "</entry>");
+  TLoad c(files);
+  QVERIFY2(c.Ok, qPrintable(c.Service.LastErrorText));
+  QCOMPARE(c.V().H264Profile, profile);
+  QCOMPARE(c.V().H264Level, level);
+  QCOMPARE(c.V().Level, QString("3.0"));   // the level element is read as before
+}
+
 void TestCatalogLoader::firstOccurrenceCounts() {
   TFiles files = BaseCatalog();
   Replace(files, "profiles/a1.xml", "<name>a1</name>", "<name>first</name><name>second</name>");
@@ -413,6 +446,13 @@ void TestCatalogLoader::failures_data() {
   QTest::newRow("empty audio codec") << "acodec/a.xml" << "<codec>aac</codec>" << "<codec></codec>" << 0
                                      << "codec";
   QTest::newRow("channels without item_data") << "acodec/a.xml" << "item_data=\"1,2\"" << "" << 0 << "item_data";
+  QTest::newRow("unknown h264 profile in a codec file")
+      << "vcodec/v.xml" << "<pass></pass>" << "<pass></pass><h264 profile=\"extended\"/>" << 0
+      << "v.xml:11:";
+  QTest::newRow("unknown h264 level in an entry")
+      << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
+      << "<entry href=\"vcodec\\v.xml\" name=\"V\"><h264 profile=\"main\" level=\"3.5\"/></entry>" << 1
+      << "level \"3.5\" of <h264>";
   QTest::newRow("frame_rate override with empty item_data")
       << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
       << "<entry href=\"vcodec\\v.xml\" name=\"V\"><frame_rate items=\"a\" item_data=\"\"/></entry>" << 1

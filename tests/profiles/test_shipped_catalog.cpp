@@ -1,6 +1,7 @@
 // The catalog the program ships (Profile/ of the installation folder): it
 // loads, and everything in it is something the linked FFmpeg can do and the
 // rest of the program can show. Each check lists every offender at once.
+#include "FFCodecConstraints.h"
 #include "TestEnv.h"
 #include "UnitPfDataService.h"
 
@@ -39,6 +40,9 @@ class TestShippedCatalog : public QObject {
   void defaultsAreListValues();
   void valuesHaveTheFormsTheProgramReads();
   void picturesExist();
+  void deviceEntriesNameProfileAndLevel();
+  void h264DefaultsFitTheirLevel();
+  void descriptionsAreOneLine();
 
  private:
   TPfDataService FService;
@@ -94,9 +98,14 @@ void TestShippedCatalog::shape() {
   for (const char *name : {"DivX", "MPEG-1", "MPEG-2"}) QVERIFY2(names.contains(name), name);
   QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
   QStringList bad;
-  for (const TProfile *p : FProfiles)
-    if (kTargetExtensions.contains(p->ExtName) && (!p->FindVideoCodec("PAL") || !p->FindVideoCodec("NTSC")))
+  for (const TProfile *p : FProfiles) {
+    const bool disc = std::any_of(p->ExtNameItems.begin(), p->ExtNameItems.end(),
+                                  [](const QString &e) { return kTargetExtensions.contains(e); });
+    if (disc && (!p->FindVideoCodec("PAL") || !p->FindVideoCodec("NTSC")))
       bad << Where(*p) + ": a disc profile needs the entries PAL and NTSC";
+    // Burning tools take .mpg files.
+    if (disc && !p->ExtNameItems.contains("mpg")) bad << Where(*p) + ": a disc profile must offer mpg";
+  }
   QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
@@ -255,6 +264,79 @@ void TestShippedCatalog::picturesExist() {
   }
   QCOMPARE(QImage(resource + "mp4.png").size(), QSize(42, 42));
   QVERIFY(!QImage(resource + "mp4.jpg").isNull());
+}
+
+namespace {
+// Categories whose profiles name a class of device.
+const QStringList kDeviceCategories = {"phone", "tablet", "player", "console"};
+
+int LevelOrder(const QString &text) {   // 1b sorts between 1 and 1.1
+  const int idc = ff::H264LevelIdc(text);
+  return idc == 9 ? 105 : idc * 10;
+}
+
+QSize SizeOf(const QString &value) {
+  const QStringList wh = value.split('x');
+  return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+}  // namespace
+
+// A device plays what its decoder's profile and level allow, and every size
+// it offers (besides the source's own) must fit that level at the 30 frames
+// per second the program gives H.264.
+void TestShippedCatalog::deviceEntriesNameProfileAndLevel() {
+  QStringList bad;
+  for (const auto &c : FService.General->Categories) {
+    if (!kDeviceCategories.contains(c->Name)) continue;
+    for (const auto &p : c->Profiles)
+      for (const auto &v : p->VideoCodecs) {
+        if (v->Codec != "libx264") continue;
+        const QString where = Where(*p, v->Name) + ": ";
+        if (v->H264Profile.isEmpty() || v->H264Level.isEmpty()) {
+          bad << where + "no H.264 profile and level";
+          continue;
+        }
+        const int top = v->BitrateItems ? v->BitrateItems->last().chopped(1).toInt() * 1000 : 0;
+        for (const QString &size : v->SizeItemData.value_or(QStringList())) {
+          if (size == "ignore_me") continue;
+          const QSize s = SizeOf(size);
+          const int needed = ff::LowestH264Level(s.width(), s.height(), 30, top, v->H264Profile);
+          if (!needed || LevelOrder(ff::H264LevelText(needed)) > LevelOrder(v->H264Level))
+            bad << where + size + " at " + QString::number(top / 1000) + "K needs level " +
+                       ff::H264LevelText(needed) + ", not " + v->H264Level;
+        }
+      }
+  }
+  QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// The level an H.264 entry writes holds its default size and bitrate.
+void TestShippedCatalog::h264DefaultsFitTheirLevel() {
+  QStringList bad = ForVideo([](const TVideoCodc &v) {
+    QStringList problems;
+    if (v.Codec != "libx264") return problems;
+    const QString level = v.H264Level.isEmpty() ? v.Level : v.H264Level;
+    if (!ff::H264LevelIdc(level)) return QStringList{"no H.264 level"};
+    const QSize s = SizeOf(v.Size);
+    if (!s.isValid()) return problems;   // the source's size
+    const int needed = ff::LowestH264Level(s.width(), s.height(), 30, v.Bitrate.chopped(1).toInt() * 1000, v.H264Profile);
+    if (!needed || LevelOrder(ff::H264LevelText(needed)) > LevelOrder(level))
+      problems << v.Size + " needs level " + ff::H264LevelText(needed) + ", not " + level;
+    return problems;
+  });
+  QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// One line saying what the profile is for: not its name again, no breaks.
+void TestShippedCatalog::descriptionsAreOneLine() {
+  QStringList bad;
+  for (const TProfile *p : FProfiles) {
+    const QString d = p->Desc;
+    if (d.contains('\n') || d.contains('\r') || d.trimmed() != d) bad << Where(*p) + ": more than one line";
+    if (d.size() > 48) bad << Where(*p) + QStringLiteral(": %1 characters").arg(d.size());
+    if (d == p->FullName) bad << Where(*p) + ": the description repeats the name";
+  }
+  QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestShippedCatalog)
