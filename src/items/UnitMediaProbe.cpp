@@ -26,6 +26,15 @@ QString SourceSizeFromInfo(const QString &infoText) {
   return items.size() > 2 ? items.at(2) : QString();
 }
 
+namespace {
+// The size the picture is shown (and cropped) at: a quarter turn swaps the sides.
+QString UprightSize(const QString &codedSize, int rotation) {
+  if (rotation != 90 && rotation != 270) return codedSize;
+  const QStringList wh = codedSize.split(QLatin1Char('x'));
+  return wh.size() == 2 ? wh[1] + QLatin1Char('x') + wh[0] : codedSize;
+}
+}  // namespace
+
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail) {
   TProbeResult result;
   item.InfoText = decoder.FileInfoText();
@@ -33,14 +42,15 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail
   item.FilePath = result.SourceFileName;
   item.FileName = NamePart(item.FilePath);
 
-  result.Duration = decoder.ReadFileInfo().Duration;
+  const TFileStreamInfo info = decoder.ReadFileInfo();
+  result.Duration = info.Duration;
   item.LengthText = TPFTools::FormatTime(qMax<int64_t>(result.Duration, 0)).left(8);
 
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
 
   if (decoder.VideoStreamCount() <= 0) return result;
-  item.SourceSize = SourceSizeFromInfo(item.InfoText);
+  item.SourceSize = UprightSize(SourceSizeFromInfo(item.InfoText), info.Rotation);
   if (!decoder.DecodeNextPicture(-1)) {
     result.Log << QStringLiteral("***解码出现错误: ") + decoder.LastErrorText();
     return result;

@@ -20,7 +20,9 @@ struct TProbeResult {
 
 // Fills FilePath, FileName, LengthText, FormatName, FileSizeText, InfoText
 // and SourceSize of item from an open decoder, and decodes the first picture
-// into thumbnail when the file has video.
+// into thumbnail when the file has video. SourceSize is the size of the
+// picture as shown: a stream with a display rotation of a quarter turn has
+// its sides swapped.
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail);
 
 // Item 2 (from 0) of the comma-list split of the text after ": Video: ".
