@@ -357,7 +357,8 @@ struct TSetup {
     const int v = av_find_best_stream(const_cast<AVFormatContext *>(Input), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v < 0) return true;  // nothing to cut
     int w = Input->streams[v]->codecpar->width, h = Input->streams[v]->codecpar->height;
-    if (ff::StreamRotation(Input->streams[v]) % 180 == 90) std::swap(w, h);  // the margins are of the upright picture
+    // The margins are of the upright picture.
+    if (ff::StreamRotation(Input->streams[v]) % 180 == 90) std::swap(w, h);
     if (P.CropTop >= h || P.CropBottom >= h - P.CropTop || P.CropLeft >= w || P.CropRight >= w - P.CropLeft)
       return Fail(QStringLiteral("Crop margins (top %1, bottom %2, left %3, right %4) leave nothing of the %5x%6 picture.")
                       .arg(P.CropTop).arg(P.CropBottom).arg(P.CropLeft).arg(P.CropRight).arg(w).arg(h));

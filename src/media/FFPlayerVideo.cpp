@@ -1,7 +1,7 @@
 // The video thread: decodes pictures, waits until each is due on the
 // clock, scales it for the target, turns it upright by the stream's display
-// rotation and hands it to the painter. Pictures that
-// come too late are skipped so that the picture keeps up with the sound.
+// rotation and hands it to the painter. Pictures that come too late are
+// skipped so that the picture keeps up with the sound.
 #include "FFPlayerSession.h"
 
 #include <algorithm>
@@ -181,7 +181,8 @@ void TFFPlayerSession::ShowFrame(AVFrame *frame, int64_t pts, int serial) {
   QRect rect = ffplay::FitRect(area, ffplay::PictureRatio(FAspect, FVideoAspect, area));
   QImage hooked;
   if (static_cast<bool>(FOwner->OnVideoHook)) {
-    hooked = UprightPicture(frame, UprightFrameSize(frame), FHookSws, SWS_BICUBIC).convertToFormat(QImage::Format_RGB888);
+    hooked = UprightPicture(frame, UprightFrameSize(frame), FHookSws, SWS_BICUBIC)
+                 .convertToFormat(QImage::Format_RGB888);
     THookInfo info;
     info.Picture = &hooked;
     info.FrameNo = int(++FFrameNo);
