@@ -14,6 +14,8 @@
 #   player.seek-ms      median time from SeekTo to the first new picture painted
 #   player.seek-target-ms  the same to the picture of the target itself (the
 #                       first new one may be the key frame before it)
+#   player.rotated-cpu-ratio  the same clip with a quarter-turn display
+#                       matrix, both players turning it upright
 # $1: the Release build folder.
 set -euo pipefail
 build="$1"
@@ -22,6 +24,7 @@ media="$build/bench-media"
 clip="$media/player-1080p.mp4"
 seconds=${PLAYER_SECONDS:-10}
 rounds=${ROUNDS_PLAYER:-3}
+rotated="$media/player-1080p-rotated.mp4"
 mkdir -p "$media"
 
 if [ ! -s "$clip" ]; then
@@ -29,6 +32,9 @@ if [ ! -s "$clip" ]; then
   ffmpeg -y -loglevel error -nostdin -f lavfi -i "testsrc2=size=1920x1080:rate=25" \
     -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 30 \
     -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -ac 2 -b:a 128k "$clip"
+fi
+if [ ! -s "$rotated" ]; then
+  ffmpeg -y -loglevel error -nostdin -i "$clip" -c copy -metadata:s:v:0 rotate=90 "$rotated"
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -71,6 +77,11 @@ figure() {
     printf "%.2f (min %.2f, max %.2f)\n", m, v[1], v[NR] }'
 }
 median_of() { awk -v c="$1" '{ print $c }' "$rows" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+rotated_log=$(mktemp)
+ours_rotated=$(measure "$rotated_log" env QT_QPA_PLATFORM=xcb "$bin" play "$rotated" $seconds)
+theirs_rotated=$(measure /dev/null ffplay -loglevel quiet -autoexit -t $seconds -x 640 -y 360 "$rotated")
+rotated_dropped=$(awk '/^frames-dropped:/ { print $2 }' "$rotated_log")
+rm -f "$rotated_log"
 
 drift=$(awk '/^drift-ms:/ { print $2 }' "$play_log")
 meandrift=$(awk '/^mean-drift-ms:/ { print $2 }' "$play_log")
@@ -94,3 +105,8 @@ echo "player.seek-ms: ${seek:-n/a}"
 echo "player.seek-max-ms: ${seekmax:-n/a}"
 echo "player.seek-target-ms: ${seektarget:-n/a}"
 echo "player.seek-target-max-ms: ${seektargetmax:-n/a}"
+rotated_ratio=$(awk -v a="$ours_rotated" -v b="$theirs_rotated" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
+echo "player.rotated-cpu-ratio: $rotated_ratio"
+echo "player.rotated-cpu-seconds: $ours_rotated"
+echo "player.rotated-ffplay-cpu-seconds: $theirs_rotated"
+echo "player.rotated-frames-dropped: ${rotated_dropped:-n/a}"

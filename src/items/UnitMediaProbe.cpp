@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,22 @@ QString SourceSizeFromInfo(const QString &infoText) {
   return items.size() > 2 ? items.at(2) : QString();
 }
 
+namespace {
+// The size the picture is shown (and cropped) at: a quarter turn swaps the sides.
+QString UprightSize(const QString &codedSize, int rotation) {
+  if (rotation != 90 && rotation != 270) return codedSize;
+  const QStringList wh = codedSize.split(QLatin1Char('x'));
+  return wh.size() == 2 ? wh[1] + QLatin1Char('x') + wh[0] : codedSize;
+}
+
+// Quarter turns without filtering, as the players show the picture.
+QImage TurnUpright(const QImage &image, int rotation) {
+  if (rotation == 90 || rotation == 270) return image.transformed(QTransform().rotate(rotation));
+  if (rotation == 180) return image.mirrored(true, true);
+  return image;
+}
+}  // namespace
+
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   TProbeResult result;
   item.InfoText = decoder.FileInfoText();
@@ -33,13 +50,14 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   item.FilePath = result.SourceFileName;
   item.FileName = NamePart(item.FilePath);
 
-  result.Duration = decoder.ReadFileInfo().Duration;
+  const TFileStreamInfo info = decoder.ReadFileInfo();
+  result.Duration = info.Duration;
   item.LengthText = TPFTools::FormatTime(qMax<int64_t>(result.Duration, 0)).left(8);
 
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
 
-  if (decoder.VideoStreamCount() > 0) item.SourceSize = SourceSizeFromInfo(item.InfoText);
+  if (decoder.VideoStreamCount() > 0) item.SourceSize = UprightSize(SourceSizeFromInfo(item.InfoText), info.Rotation);
   return result;
 }
 
@@ -55,6 +73,7 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail
     thumbnail = QImage();
     return result;
   }
+  thumbnail = TurnUpright(thumbnail, result.Rotation);
   result.HasThumbnail = true;
   return result;
 }

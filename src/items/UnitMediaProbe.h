@@ -15,12 +15,15 @@ struct TProbeResult {
   QString SourceFileName;   // the path the decoder opened
   int64_t Duration = -1;    // microseconds, -1 when the file gives none
   bool HasThumbnail = false;
+  int Rotation = 0;         // clockwise degrees that show the picture upright
   QStringList Log;          // lines for the log (thumbnail failures)
 };
 
 // Fills FilePath, FileName, LengthText, FormatName, FileSizeText, InfoText
 // and SourceSize of item from an open decoder, and decodes the first picture
-// into thumbnail when the file has video.
+// into thumbnail when the file has video. SourceSize is the size of the
+// picture as shown: a stream with a display rotation of a quarter turn has
+// its sides swapped.
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail);
 // The same without a thumbnail, for a front end that shows none: nothing is
 // read from the file, so an encoder task can take the decoder's open file over.

@@ -106,9 +106,9 @@ QString OutputFileName(const TMediaInfo &item, const TOutputBuildContext &contex
   return name;
 }
 
-// The margins are percentages of the source picture (the one the editor
-// shows), so they are counted in the source's pixels; the source's own size
-// then becomes the size that remains.
+// The margins are percentages of the source picture as the editor shows it
+// (upright, as SourceSize is), so they are counted in the source's pixels;
+// the source's own size then becomes the size that remains.
 void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutputOptions &o) {
   const TCropEft &crop = *item.CropEft;
   int w = 0, h = 0;

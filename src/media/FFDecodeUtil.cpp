@@ -1,7 +1,10 @@
 #include "FFDecodeUtil.h"
 #include "FFThreadStart.h"
 
+#include "FFVideoGeometry.h"
+
 extern "C" {
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
@@ -150,6 +153,11 @@ QImage FrameToImage(const AVFrame *frame, Sws &scaler) {
 int64_t ToMicroseconds(int64_t ts, AVRational timeBase) {
   if (ts == AV_NOPTS_VALUE) return -1;
   return av_rescale_q(ts, timeBase, AVRational{1, AV_TIME_BASE});
+}
+
+int StreamRotation(const AVStream *stream) {
+  const uint8_t *m = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+  return m ? RotationFromMatrixAngle(av_display_rotation_get(reinterpret_cast<const int32_t *>(m))) : 0;
 }
 
 }  // namespace ff

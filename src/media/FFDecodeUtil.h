@@ -38,6 +38,10 @@ bool IsStillPicture(const AVFormatContext *input, const AVStream *stream);
 // the given scaler. Null image on failure.
 QImage FrameToImage(const AVFrame *frame, Sws &scaler);
 
+// The clockwise quarter turn (0, 90, 180, 270) that shows the stream's
+// pictures upright, from its display matrix; 0 without one.
+int StreamRotation(const AVStream *stream);
+
 // Microseconds of a timestamp in a time base; NoTime-like input (AV_NOPTS_VALUE) gives -1.
 int64_t ToMicroseconds(int64_t ts, AVRational timeBase);
 

@@ -94,6 +94,7 @@ TFileStreamInfo TFFDecoder::ReadFileInfo() const {
     const AVStream *s = in->streams[d->VideoIndex];
     info.Width = s->codecpar->width;
     info.Height = s->codecpar->height;
+    info.Rotation = ff::StreamRotation(s);
     AVRational fr = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (fr.den > 0) info.FrameRate = av_q2d(fr);
   }

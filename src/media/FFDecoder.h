@@ -23,8 +23,9 @@ struct TFileStreamInfo {
   int VideoStreams = 0;
   int AudioStreams = 0;
   int SubtitleStreams = 0;
-  int Width = 0;             // of the default video stream, 0 without video
+  int Width = 0;             // coded size of the default video stream, 0 without video
   int Height = 0;
+  int Rotation = 0;          // clockwise degrees (0, 90, 180, 270) that show it upright
   double FrameRate = 0.0;    // of the default video stream, frames per second
   int SampleRate = 0;        // of the default audio stream, Hz
   int Channels = 0;

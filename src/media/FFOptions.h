@@ -63,7 +63,7 @@ struct TOutputOptions {
   // empty), "letterbox" (fit inside, black bars), "crop" (fill, centre cut).
   QString VideoZoom;
   QString VideoAspect;        // "aspect": a:b or a decimal > 0
-  int32_t CropTop = -1;       // pixels cut before scaling, > 0
+  int32_t CropTop = -1;       // pixels of the upright picture cut before scaling, > 0
   int32_t CropBottom = -1;
   int32_t CropLeft = -1;
   int32_t CropRight = -1;

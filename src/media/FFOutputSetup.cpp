@@ -1,6 +1,7 @@
 #include "FFOutputSetup.h"
 
 #include "FFCodecConstraints.h"
+#include "FFDecodeUtil.h"
 #include "FFLogger.h"
 #include "FFOutputValues.h"
 
@@ -16,6 +17,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <utility>
 
 namespace ff {
 
@@ -355,7 +357,9 @@ struct TSetup {
     if (!(P.CropTop || P.CropBottom || P.CropLeft || P.CropRight)) return true;
     const int v = av_find_best_stream(const_cast<AVFormatContext *>(Input), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v < 0) return true;  // nothing to cut
-    const int w = Input->streams[v]->codecpar->width, h = Input->streams[v]->codecpar->height;
+    int w = Input->streams[v]->codecpar->width, h = Input->streams[v]->codecpar->height;
+    // The margins are of the upright picture.
+    if (ff::StreamRotation(Input->streams[v]) % 180 == 90) std::swap(w, h);
     if (P.CropTop >= h || P.CropBottom >= h - P.CropTop || P.CropLeft >= w || P.CropRight >= w - P.CropLeft)
       return Fail(QStringLiteral("Crop margins (top %1, bottom %2, left %3, right %4) leave nothing of the %5x%6 picture.")
                       .arg(P.CropTop).arg(P.CropBottom).arg(P.CropLeft).arg(P.CropRight).arg(w).arg(h));

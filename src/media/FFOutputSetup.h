@@ -38,7 +38,7 @@ struct TOutputPlan {
   AVRational FrameRate{0, 0};              // {0,0}: the source's rate
   AVRational Aspect{0, 0};                 // display aspect; {0,0}: kept
   AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
-  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // of the upright picture
   QString VideoFilters;
   uint32_t VideoTag = 0, AudioTag = 0;
   int VideoSync = -1;

@@ -13,9 +13,11 @@
 // and will not be called again.
 //
 // Pictures are painted into the target widget at the widget's own size,
-// shaped by AspectRatio, the rest black; painting never waits for the
-// decoder (the decoder hands finished pictures over and the painter shows
-// the newest one).
+// shaped by AspectRatio, the rest black. A stream with a display rotation
+// is shown upright, and every size, shape and picture the player gives out
+// (OnFileOpen, PictureRect, CurrentFrameBitmap, OnVideoHook) is the upright
+// one. Painting never waits for the decoder (the decoder hands finished
+// pictures over and the painter shows the newest one).
 #include "FFOptions.h"
 
 #include <QImage>
@@ -140,10 +142,10 @@ class TFFPlayer : public QObject {
   int PositionInterval() const;       // milliseconds between OnPosition calls (200)
   void SetPositionInterval(int ms);
 
-  // ADuration microseconds (0 when the file does not tell it); frame size in
-  // pixels, -1 x -1 without video; the handler may change the screen size,
-  // which starts as the target's size (the picture area, centred in the
-  // target until the target is resized).
+  // ADuration microseconds (0 when the file does not tell it); upright frame
+  // size in pixels, -1 x -1 without video; the handler may change the
+  // screen size, which starts as the target's size (the picture area,
+  // centred in the target until the target is resized).
   std::function<void(TFFPlayer *Sender, int64_t ADuration, int AFrameWidth, int AFrameHeight,
                      int &AScreenWidth, int &AScreenHeight)>
       OnFileOpen;

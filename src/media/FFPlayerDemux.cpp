@@ -3,6 +3,8 @@
 #include "FFPlayerSession.h"
 #include "FFThreadStart.h"
 
+#include "FFDecodeUtil.h"
+
 #include <QMetaObject>
 
 #include <chrono>
@@ -86,11 +88,17 @@ bool TFFPlayerSession::Open(const QString &fileName, QString &error) {
 
   if (FVideoIndex >= 0) {
     AVStream *st = fmt->streams[FVideoIndex];
-    FrameWidth = FVideoCtx->width > 0 ? FVideoCtx->width : st->codecpar->width;
-    FrameHeight = FVideoCtx->height > 0 ? FVideoCtx->height : st->codecpar->height;
+    const int codedW = FVideoCtx->width > 0 ? FVideoCtx->width : st->codecpar->width;
+    const int codedH = FVideoCtx->height > 0 ? FVideoCtx->height : st->codecpar->height;
     AVRational sar = av_guess_sample_aspect_ratio(fmt, st, nullptr);
     double pixel = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-    FVideoAspect = FrameHeight > 0 ? FrameWidth * pixel / FrameHeight : 0.0;
+    const double codedAspect = codedH > 0 ? codedW * pixel / codedH : 0.0;
+    // Everything from here on sees the picture upright.
+    FRotation = ff::StreamRotation(st);
+    const bool quarter = FRotation == 90 || FRotation == 270;
+    FrameWidth = quarter ? codedH : codedW;
+    FrameHeight = quarter ? codedW : codedH;
+    FVideoAspect = quarter && codedAspect > 0 ? 1.0 / codedAspect : codedAspect;
     AVRational rate = av_guess_frame_rate(fmt, st, nullptr);
     if (rate.num > 0 && rate.den > 0 && av_q2d(rate) < 1000) FFrameDuration = int64_t(1e6 / av_q2d(rate));
   }

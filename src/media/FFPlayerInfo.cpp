@@ -2,6 +2,8 @@
 // its duration and bit rate, then one line per stream in FFmpeg's words.
 #include "FFPlayerSession.h"
 
+#include "FFDecodeUtil.h"
+
 namespace {
 QString TimeText(int64_t us) {
   if (us < 0) us = 0;
@@ -30,6 +32,8 @@ QString TFFPlayerSession::BuildInfoText() const {
     QString line = QStringLiteral("Stream #%1: %2").arg(i).arg(QString::fromUtf8(buf));
     if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0)
       line += QStringLiteral(", %1 fps").arg(av_q2d(st->avg_frame_rate), 0, 'g', 4);
+    if (const int rotation = ff::StreamRotation(st))
+      line += QStringLiteral(", shown turned %1 degrees").arg(rotation);
     if (const AVDictionaryEntry *lang = av_dict_get(st->metadata, "language", nullptr, 0))
       line += QStringLiteral(" (%1)").arg(QString::fromUtf8(lang->value));
     lines << line;

@@ -45,14 +45,14 @@ class TFFPlayerSession {
   bool Ended(int serial) const;
   int Serial() const { return FSerial; }
   TPlayerStats Stats() const;
-  QImage CurrentFrame();     // the picture last handed to the painter, the video's size
+  QImage CurrentFrame();     // the picture last handed to the painter, upright at the video's size
 
   const quint64 Id;
   QString FileName;
   QString InfoText;
   int64_t Duration = 0;         // microseconds, 0 when unknown
-  int FrameWidth = -1, FrameHeight = -1;
-  double VideoAspect() const { return FVideoAspect; }  // display width:height, the pixel shape counted
+  int FrameWidth = -1, FrameHeight = -1;  // of the upright picture
+  double VideoAspect() const { return FVideoAspect; }  // upright display width:height, the pixel shape counted
 
  private:
   // Opening (FFPlayerDemux.cpp).
@@ -76,6 +76,8 @@ class TFFPlayerSession {
   void SeekDone(int serial);
   void ShowFrame(AVFrame *frame, int64_t pts, int serial);
   static QImage ScaleFrame(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags);
+  QImage UprightPicture(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags) const;
+  QSize UprightFrameSize(const AVFrame *frame) const;
   QImage ScaleForScreen(AVFrame *frame, const QSize &size);
   void RenderAgainIfAsked();
   void PictureShown(int64_t pts, int serial, int dropped, int64_t latency);
@@ -97,7 +99,8 @@ class TFFPlayerSession {
   ff::CodecContext FVideoCtx, FAudioCtx;
   int FVideoIndex = -1, FAudioIndex = -1;
   int64_t FStartTime = 0;       // microseconds, the file's first timestamp
-  double FVideoAspect = 0.0;    // display width:height of the video
+  double FVideoAspect = 0.0;    // display width:height of the upright video
+  int FRotation = 0;            // clockwise degrees that turn the decoded pictures upright
   int64_t FFrameDuration = 40000;  // microseconds, a guess from the frame rate
   std::vector<std::thread> FThreads;
   std::atomic<int> FRunning{0};

@@ -1,6 +1,7 @@
 // The video thread: decodes pictures, waits until each is due on the
-// clock, scales it for the target and hands it to the painter. Pictures that
-// come too late are skipped so that the picture keeps up with the sound.
+// clock, scales it for the target, turns it upright by the stream's display
+// rotation and hands it to the painter. Pictures that come too late are
+// skipped so that the picture keeps up with the sound.
 #include "FFPlayerSession.h"
 
 #include <algorithm>
@@ -159,8 +160,20 @@ QImage TFFPlayerSession::ScaleFrame(const AVFrame *frame, const QSize &size, ff:
   return image;
 }
 
+// The decoded picture in RGB at size (the upright picture's shape): scaled
+// in its coded orientation, then turned.
+QImage TFFPlayerSession::UprightPicture(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags) const {
+  const bool quarter = FRotation == 90 || FRotation == 270;
+  return ffplay::TurnUpright(ScaleFrame(frame, quarter ? size.transposed() : size, sws, swsFlags), FRotation);
+}
+
+QSize TFFPlayerSession::UprightFrameSize(const AVFrame *frame) const {
+  const QSize coded(frame->width, frame->height);
+  return FRotation == 90 || FRotation == 270 ? coded.transposed() : coded;
+}
+
 QImage TFFPlayerSession::ScaleForScreen(AVFrame *frame, const QSize &size) {
-  return ScaleFrame(frame, size, FSws, SWS_BILINEAR);
+  return UprightPicture(frame, size, FSws, SWS_BILINEAR);
 }
 
 void TFFPlayerSession::ShowFrame(AVFrame *frame, int64_t pts, int serial) {
@@ -168,7 +181,7 @@ void TFFPlayerSession::ShowFrame(AVFrame *frame, int64_t pts, int serial) {
   QRect rect = ffplay::FitRect(area, ffplay::PictureRatio(FAspect, FVideoAspect, area));
   QImage hooked;
   if (static_cast<bool>(FOwner->OnVideoHook)) {
-    hooked = ScaleFrame(frame, QSize(frame->width, frame->height), FHookSws, SWS_BICUBIC)
+    hooked = UprightPicture(frame, UprightFrameSize(frame), FHookSws, SWS_BICUBIC)
                  .convertToFormat(QImage::Format_RGB888);
     THookInfo info;
     info.Picture = &hooked;
@@ -241,5 +254,5 @@ QImage TFFPlayerSession::CurrentFrame() {
   if (!FLastHooked.isNull()) return FLastHooked.convertToFormat(QImage::Format_RGB32);
   AVFrame *f = FLastFrame.get();
   if (!f->data[0] || f->width <= 0 || f->height <= 0) return {};
-  return ScaleFrame(f, QSize(f->width, f->height), FSnapSws, SWS_BICUBIC);
+  return UprightPicture(f, UprightFrameSize(f), FSnapSws, SWS_BICUBIC);
 }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTransform>
 
 #include "FFPlayerSync.h"
 
@@ -26,6 +27,16 @@ double PictureRatio(float rule, double videoAspect, const QSize &area) {
   if (rule > 0) return rule;
   if (rule < 0) return area.height() > 0 ? double(area.width()) / area.height() : 0.0;
   return videoAspect;
+}
+
+// Qt turns by quarter turns without filtering, row by row.
+QImage TurnUpright(const QImage &image, int rotation) {
+  switch (rotation) {
+    case 90:
+    case 270: return image.transformed(QTransform().rotate(rotation));
+    case 180: return image.mirrored(true, true);
+    default: return image;
+  }
 }
 
 // ---- TPictureQueue ----

@@ -98,6 +98,9 @@ class TFFPlayerView : public QObject {
   double FVideoAspect = 0.0;
 };
 
+// The picture turned clockwise by a quarter turn: 0, 90, 180 or 270 degrees.
+QImage TurnUpright(const QImage &image, int rotation);
+
 // The width:height ratio of the picture for an aspect rule.
 double PictureRatio(float rule, double videoAspect, const QSize &area);
 

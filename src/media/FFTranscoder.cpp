@@ -15,7 +15,6 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
@@ -198,8 +197,7 @@ ff::TVideoGeometryIn TTranscoder::GeometryInput(const TStreamPipe &pipe) const {
   const AVRational sar = SourceSar(pipe);
   in.SarNum = sar.num;
   in.SarDen = sar.den;
-  if (const uint8_t *m = av_stream_get_side_data(pipe.In, AV_PKT_DATA_DISPLAYMATRIX, nullptr))
-    in.Rotation = ff::RotationFromMatrixAngle(av_display_rotation_get(reinterpret_cast<const int32_t *>(m)));
+  in.Rotation = ff::StreamRotation(pipe.In);
   in.CropTop = FPlan.CropTop;
   in.CropBottom = FPlan.CropBottom;
   in.CropLeft = FPlan.CropLeft;

@@ -1,7 +1,7 @@
 #pragma once
 // The decode-filter-encode loop of one task, run on the task's worker
 // thread: input streams are decoded, shaped by one filter graph per stream
-// (trim; crop, display rotation and the zoom mode to the output size as
+// (trim; display rotation, crop and the zoom mode to the output size as
 // FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and
 // encoded into the output. The output is written under a temporary name and
 // gets its final name once closed with its trailer, also when the task is

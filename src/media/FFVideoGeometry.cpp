@@ -76,15 +76,12 @@ int EvenDown(int v) { return std::max(2, 2 * (v / 2)); }
 
 TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   TVideoGeometry g;
-  const int cropW = in.Width - in.CropLeft - in.CropRight;
-  const int cropH = in.Height - in.CropTop - in.CropBottom;
-  if (in.CropTop > 0 || in.CropBottom > 0 || in.CropLeft > 0 || in.CropRight > 0)
-    g.Upright << CropFilter(cropW, cropH, in.CropLeft, in.CropTop);
-
   AddRotation(in.Rotation, g.Upright);
   const bool quarter = in.Rotation == 90 || in.Rotation == 270;
-  const int uprightW = quarter ? cropH : cropW;
-  const int uprightH = quarter ? cropW : cropH;
+  const int uprightW = (quarter ? in.Height : in.Width) - in.CropLeft - in.CropRight;
+  const int uprightH = (quarter ? in.Width : in.Height) - in.CropTop - in.CropBottom;
+  if (in.CropTop > 0 || in.CropBottom > 0 || in.CropLeft > 0 || in.CropRight > 0)
+    g.Upright << CropFilter(uprightW, uprightH, in.CropLeft, in.CropTop);
   int sarNum = in.SarNum > 0 && in.SarDen > 0 ? in.SarNum : 1;
   int sarDen = in.SarNum > 0 && in.SarDen > 0 ? in.SarDen : 1;
   if (quarter) std::swap(sarNum, sarDen);

@@ -4,8 +4,9 @@
 // requested frame size and the zoom mode, the output size and the filters
 // that make it. Pure code, so every case can be checked without a file.
 //
-// Order of the work: the margins are cut from the coded picture, the
-// picture is turned upright, then it is brought to the output size.
+// Order of the work: the picture is turned upright, the margins are cut
+// from the upright picture (the one the user sees and sets them on), then
+// it is brought to the output size.
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,7 @@ struct TVideoGeometryIn {
   int Width = 0, Height = 0;      // coded size of the source
   int SarNum = 0, SarDen = 0;     // pixel shape; 0: square
   int Rotation = 0;               // clockwise degrees to show it upright: 0, 90, 180, 270
-  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // pixels of the coded picture
+  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // pixels of the upright picture
   int OutWidth = 0, OutHeight = 0;  // requested frame size; 0: the (cropped, upright) source's
   bool SizeIsSource = false;      // the requested size names the source's own (cropped) size
   TZoomMode Zoom = TZoomMode::Stretch;
@@ -35,7 +36,7 @@ struct TVideoGeometryIn {
 struct TVideoGeometry {
   int Width = 0, Height = 0;      // of the output picture
   int SarNum = 1, SarDen = 1;     // of the output picture
-  QStringList Upright;            // the crop and the rotation: the source as the user set it up
+  QStringList Upright;            // the rotation and the crop: the source as the user set it up
   QStringList Fit;                // scaling, padding, centre cut, pixel shape: to the output size
   QStringList Filters() const { return Upright + Fit; }
 };

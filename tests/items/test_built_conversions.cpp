@@ -19,6 +19,8 @@ bool IsColour(QRgb c, const QString &name) {
   const int r = qRed(c), g = qGreen(c), b = qBlue(c);
   if (name == "red") return r > 180 && g < 80 && b < 80;
   if (name == "blue") return b > 180 && r < 80 && g < 80;
+  if (name == "green") return g > 180 && r < 80 && b < 80;
+  if (name == "yellow") return r > 180 && g > 180 && b < 80;
   if (name == "black") return r < 40 && g < 40 && b < 40;
   if (name == "grey") return qAbs(r - 128) < 40 && qAbs(g - 128) < 40 && qAbs(b - 128) < 40;
   return false;
@@ -47,30 +49,36 @@ void TestBuiltConversions::convertsAsTheRowSays_data() {
   QTest::addColumn<QString>("vsize");
   QTest::addColumn<QString>("zoom");
   QTest::addColumn<QString>("rate");
-  QTest::addColumn<double>("cropTopBottom");   // percent, each
-  QTest::addColumn<double>("cropLeftRight");
+  QTest::addColumn<QString>("crop");           // top,bottom,left,right percent; empty: none
   QTest::addColumn<QString>("outSize");
   QTest::addColumn<QString>("outRate");
   QTest::addColumn<QString>("colours");        // x,y in percent = colour
 
   QTest::newRow("source size with a crop: the cropped size")
-      << "bands43.mp4" << "320x240" << "ignore_me" << "stretch" << "ignore_me" << 10.0 << 0.0 << "320x192" << "25/1"
+      << "bands43.mp4" << "320x240" << "ignore_me" << "stretch" << "ignore_me" << "10,10,0,0" << "320x192" << "25/1"
       << "50,2=grey 50,97=grey 2,50=blue";
   QTest::newRow("crop of the source at a smaller size, chosen rate")
-      << "bands43.mp4" << "320x240" << "160x120" << "stretch" << "15" << 10.0 << 10.0 << "160x120" << "15/1"
+      << "bands43.mp4" << "320x240" << "160x120" << "stretch" << "15" << "10,10,10,10" << "160x120" << "15/1"
       << "50,2=grey 50,97=grey 2,50=grey 97,50=grey";
   QTest::newRow("16:9 letterboxed, the source's rate")
-      << "bands169.mp4" << "320x180" << "320x240" << "letterbox" << "ignore_me" << 0.0 << 0.0 << "320x240" << "25/1"
+      << "bands169.mp4" << "320x180" << "320x240" << "letterbox" << "ignore_me" << "" << "320x240" << "25/1"
       << "50,4=black 50,16=red 50,50=grey";
   QTest::newRow("16:9 crop-filled: the side bands go")
-      << "bands169.mp4" << "320x180" << "320x240" << "crop" << "ignore_me" << 0.0 << 0.0 << "320x240" << "25/1"
+      << "bands169.mp4" << "320x180" << "320x240" << "crop" << "ignore_me" << "" << "320x240" << "25/1"
       << "50,2=red 2,50=grey";
+  // The rotated clip as the probe sizes it (upright 240x320, yellow band on
+  // top, red on the left): the margins are cut from the upright picture.
+  QTest::newRow("rotated, top crop: the upright top band goes")
+      << "bandsrotated.mp4" << "240x320" << "ignore_me" << "stretch" << "ignore_me" << "10,0,0,0" << "240x288" << "25/1"
+      << "50,2=grey 50,97=blue 2,50=red 97,50=green";
+  QTest::newRow("rotated, left crop at a smaller size: the upright left band goes")
+      << "bandsrotated.mp4" << "240x320" << "120x160" << "stretch" << "ignore_me" << "0,0,10,0" << "120x160" << "25/1"
+      << "50,2=yellow 50,97=blue 2,50=grey 97,50=green";
 }
 
 void TestBuiltConversions::convertsAsTheRowSays() {
   QFETCH(QString, source);
-  QFETCH(double, cropTopBottom);
-  QFETCH(double, cropLeftRight);
+  QFETCH(QString, crop);
   TProfile profile;
   profile.Name = QStringLiteral("MP4");
   profile.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
@@ -92,11 +100,14 @@ void TestBuiltConversions::convertsAsTheRowSays() {
   item.VSize = vsize;
   item.VZoom = zoom;
   item.VFrameRate = rate;
-  if (cropTopBottom > 0 || cropLeftRight > 0) {
+  if (!crop.isEmpty()) {
+    const QStringList m = crop.split(',');
     item.CropEft = std::make_unique<TCropEft>();
     item.CropEft->Enabled = true;
-    item.CropEft->Top = item.CropEft->Bottom = cropTopBottom;
-    item.CropEft->Left = item.CropEft->Right = cropLeftRight;
+    item.CropEft->Top = m[0].toDouble();
+    item.CropEft->Bottom = m[1].toDouble();
+    item.CropEft->Left = m[2].toDouble();
+    item.CropEft->Right = m[3].toDouble();
   }
   TOutputBuildContext context;
   context.OutputFolder = NewTempDir();

@@ -62,6 +62,7 @@ void TestProbe::probeFixtures_data() {
   QTest::newRow("video") << "video.mp4" << "00:00:03" << "320x240" << true;
   QTest::newRow("chinese name") << "中文 视频.mp4" << "00:00:03" << "320x240" << true;
   QTest::newRow("audio only") << "audio.mp3" << "00:00:03" << "" << false;
+  QTest::newRow("rotated: the upright size") << "bandsrotated.mp4" << "00:00:02" << "240x320" << true;
   QTest::newRow("picture") << "picture.png" << "00:00:00" << "320x240" << true;
   QTest::newRow("no duration") << "noduration.h264" << "00:00:00" << "" << true;
 }

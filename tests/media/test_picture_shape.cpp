@@ -87,7 +87,7 @@ class TestPictureShape : public QObject {
 
 void TestPictureShape::geometry_data() {
   QTest::addColumn<QString>("source");   // WxH[:sarN/sarD][@rotation]
-  QTest::addColumn<QString>("crop");     // top,bottom,left,right
+  QTest::addColumn<QString>("crop");     // top,bottom,left,right pixels of the upright picture
   QTest::addColumn<QString>("request");  // WxH, "source" or empty
   QTest::addColumn<QString>("zoom");
   QTest::addColumn<QString>("size");     // expected WxH
@@ -127,6 +127,16 @@ void TestPictureShape::geometry_data() {
   QTest::newRow("half turn") << "320x240@180" << "0,0,0,0" << "" << "" << "320x240" << "1/1" << "hflip,vflip,setsar=1/1";
   QTest::newRow("turned anamorphic: pixel shape turns too")
       << "240x240:4/3@90" << "0,0,0,0" << "source" << "" << "240x240" << "3/4" << "transpose=clock,setsar=3/4";
+  QTest::newRow("quarter turn: the top of the upright picture is cut")
+      << "320x240@90" << "32,0,0,0" << "source" << "" << "240x288" << "1/1"
+      << "transpose=clock,crop=w=240:h=288:x=0:y=32:exact=1,setsar=1/1";
+  QTest::newRow("quarter turn back: left cut, then letterboxed by the upright shape")
+      << "320x240@270" << "0,0,40,0" << "320x240" << "letterbox" << "320x240" << "1/1"
+      << "transpose=cclock,crop=w=200:h=320:x=40:y=0:exact=1,scale=150:240,pad=w=320:h=240:x=84:y=0:color=black,"
+         "setsar=1/1";
+  QTest::newRow("half turn: the bottom named is the upright bottom")
+      << "320x240@180" << "0,20,0,0" << "" << "" << "320x220" << "1/1"
+      << "hflip,vflip,crop=w=320:h=220:x=0:y=0:exact=1,setsar=1/1";
 }
 
 void TestPictureShape::geometry() {
@@ -176,7 +186,7 @@ void TestPictureShape::conversions_data() {
   QTest::addColumn<QString>("source");
   QTest::addColumn<QString>("size");   // VideoFrameSize; "source:WxH" for the source's own size
   QTest::addColumn<QString>("zoom");
-  QTest::addColumn<QString>("crop");   // top,bottom,left,right pixels of the source
+  QTest::addColumn<QString>("crop");   // top,bottom,left,right pixels of the upright source
   QTest::addColumn<QString>("rate");
   QTest::addColumn<QString>("codec");
   QTest::addColumn<QString>("outSize");
@@ -214,6 +224,9 @@ void TestPictureShape::conversions_data() {
   QTest::newRow("rotated source letterboxed into 4:3")
       << "bandsrotated.mp4" << "320x240" << "letterbox" << "" << "" << "libx264" << "320x240" << "1:1" << "25/1"
       << "10,50=black 90,50=black 50,2=yellow 50,98=blue";
+  QTest::newRow("rotated source: the top band of the upright picture is cut")
+      << "bandsrotated.mp4" << "source:240x320" << "" << "32,0,0,0" << "" << "libx264" << "240x288" << "1:1" << "25/1"
+      << "50,2=grey 50,98=blue 2,50=red 98,50=green";
   QTest::newRow("chosen rate reaches the file") << "bands43.mp4" << "320x240" << "" << "" << "15" << "libx264" << "320x240"
                                                 << "1:1" << "15/1" << allBands;
   QTest::newRow("no rate keeps the source's") << "bands43.mp4" << "320x240" << "" << "" << "" << "mpeg4" << "320x240"

@@ -2,6 +2,7 @@
 // dummy sound driver, which plays at the speed of real time).
 #include "FFPlayer.h"
 #include "FFPlayerSync.h"
+#include "FFPlayerView.h"
 #include "TestEnv.h"
 
 #include <SDL2/SDL.h>
@@ -14,7 +15,9 @@
 #include <QWidget>
 
 #include <atomic>
+#include <climits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -66,6 +69,28 @@ double MeanDifference(const QImage &a, const QImage &b) {
 
 bool Near(const QColor &c, int r, int g, int b, int tol = 40) {
   return qAbs(c.red() - r) <= tol && qAbs(c.green() - g) <= tol && qAbs(c.blue() - b) <= tol;
+}
+
+// The nearest of the colours the band clips are made of.
+QString ColourName(const QColor &c) {
+  static const QList<QPair<QString, QColor>> names = {
+      {"red", QColor(255, 0, 0)},      {"green", QColor(0, 255, 0)},    {"blue", QColor(0, 0, 255)},
+      {"yellow", QColor(255, 255, 0)}, {"grey", QColor(128, 128, 128)}, {"black", QColor(0, 0, 0)}};
+  QString best;
+  int bestDistance = INT_MAX;
+  for (const auto &[name, rgb] : names) {
+    const int dr = c.red() - rgb.red(), dg = c.green() - rgb.green(), db = c.blue() - rgb.blue();
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDistance) bestDistance = d, best = name;
+  }
+  return best;
+}
+
+// "top bottom left right": the colours just inside each edge, at its middle.
+QString EdgeColours(const QImage &img) {
+  return QStringList{ColourName(Pixel(img, 0.5, 0.04)), ColourName(Pixel(img, 0.5, 0.96)),
+                     ColourName(Pixel(img, 0.04, 0.5)), ColourName(Pixel(img, 0.96, 0.5))}
+      .join(' ');
 }
 
 }  // namespace
@@ -368,6 +393,69 @@ class TestPlayer : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(FTarget->grab().size() == QSize(200, 200), Wait);
     QImage after = FTarget->grab().toImage();
     QVERIFY(!Near(after.pixelColor(100, 100), 0, 0, 0, 10) || rule > 2.0f);
+  }
+
+  void showsPicturesUpright_data() {
+    // Clips with a band along each edge (see the fixtures); the rotated one
+    // is the 4:3 clip with a quarter-turn display matrix, upright 3:4 with
+    // the coded right band (yellow) on top and the coded top band (red) on the left.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("picture");  // in a 400 x 200 target
+    QTest::addColumn<QString>("edges");  // colours at the top, bottom, left, right
+    QTest::newRow("plain 4:3") << "bands43.mp4" << QSize(320, 240) << QRect(66, 0, 267, 200) << "red green blue yellow";
+    QTest::newRow("quarter turn") << "bandsrotated.mp4" << QSize(240, 320) << QRect(125, 0, 150, 200)
+                                  << "yellow blue red green";
+  }
+  void showsPicturesUpright() {
+    QFETCH(QString, file);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, picture);
+    QFETCH(QString, edges);
+    QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
+    FTarget->resize(400, 200);
+    std::mutex lock;
+    QImage hooked;
+    FPlayer->OnVideoHook = [&](TFFPlayer *, PHookInfo info) {
+      std::lock_guard<std::mutex> guard(lock);
+      hooked = info->Picture->copy();
+    };
+    QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture(file), FTarget.get(), true));
+    QCOMPARE(QSize(FRec.FrameW, FRec.FrameH), frame);
+    QCOMPARE(FPlayer->PictureRect(QSize(400, 200)), picture);
+    QTRY_VERIFY_WITH_TIMEOUT(FPlayer->CurrentFrameBitmap().width() > 0, Wait);
+    const QImage snapshot = FPlayer->CurrentFrameBitmap();
+    QCOMPARE(snapshot.size(), frame);
+    QCOMPARE(EdgeColours(snapshot), edges);
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      QCOMPARE(hooked.size(), frame);
+      QCOMPARE(EdgeColours(hooked), edges);
+    }
+    auto centre = [&] { return ColourName(FTarget->grab().toImage().pixelColor(picture.center())); };
+    QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("grey"), Wait);
+    QCOMPARE(EdgeColours(FTarget->grab().toImage().copy(picture)), edges);
+    FPlayer->OnVideoHook = nullptr;
+  }
+
+  void turnsByQuarterTurns_data() {
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("corner");  // where the top-left pixel of a 3 x 2 picture goes
+    QTest::newRow("none") << 0 << QSize(3, 2) << QPoint(0, 0);
+    QTest::newRow("quarter") << 90 << QSize(2, 3) << QPoint(1, 0);
+    QTest::newRow("half") << 180 << QSize(3, 2) << QPoint(2, 1);
+    QTest::newRow("three quarters") << 270 << QSize(2, 3) << QPoint(0, 2);
+  }
+  void turnsByQuarterTurns() {
+    QFETCH(int, rotation);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    const QImage turned = ffplay::TurnUpright(image, rotation);
+    QTEST(turned.size(), "size");
+    QFETCH(QPoint, corner);
+    QCOMPARE(turned.pixel(corner), qRgb(255, 0, 0));
   }
 
   void soundBufferAppliesVolumeAndRunsDry() {

@@ -38,6 +38,7 @@ class TestCropBox : public QObject {
   void resetClearsEntity();
   void boxAndMasksFollowTheLetterboxedPicture_data();
   void boxAndMasksFollowTheLetterboxedPicture();
+  void boxLiesOnTheUprightPicture();
 
  private:
   void OpenForm(std::unique_ptr<TMediaInfo> item = nullptr);
@@ -368,6 +369,19 @@ void TestCropBox::boxAndMasksFollowTheLetterboxedPicture() {
     QVERIFY2(qAbs(d) <= 1, qPrintable(QStringLiteral("applied %1,%2 %3x%4, loaded %5,%6 %7x%8")
                                           .arg(applied.x()).arg(applied.y()).arg(applied.width()).arg(applied.height())
                                           .arg(loaded.x()).arg(loaded.y()).arg(loaded.width()).arg(loaded.height())));
+}
+
+void TestCropBox::boxLiesOnTheUprightPicture() {
+  // The 4:3 clip with a quarter-turn display matrix is shown upright (3:4),
+  // so the box and its percentages are of the portrait picture.
+  OpenForm(TPreviewEnv::Item("bandsrotated.mp4"));
+  TEffectForm &f = *FForm;
+  QCOMPARE(f.PictureArea(), QRect(75, 0, 195, 260));
+  QCOMPARE(f.CropBoxRect(), QRect(0, 0, 195, 260));
+  Drag(QPoint(97, 2), QPoint(97, 28));
+  QCOMPARE(f.CropBoxRect(), QRect(0, 26, 195, 234));
+  QCOMPARE(f.editTop->text(), QStringLiteral("10"));
+  QCOMPARE(f.editLeft->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestCropBox)
