@@ -164,7 +164,8 @@ struct TConstraints {
     const int alignW = std::max(rule.Align, d ? 1 << d->log2_chroma_w : 1);
     const int alignH = std::max(rule.Align, d ? 1 << d->log2_chroma_h : 1);
     int w = Width, h = Height;
-    if (w < rule.MinWidth || h < rule.MinHeight) {
+    const bool scaledUp = w < rule.MinWidth || h < rule.MinHeight;
+    if (scaledUp) {
       const double scale = std::max(double(rule.MinWidth) / w, double(rule.MinHeight) / h);
       w = int(std::ceil(w * scale));
       h = int(std::ceil(h * scale));
@@ -176,6 +177,9 @@ struct TConstraints {
     if (w != Width || h != Height) {
       P.Width = Width = w;
       P.Height = Height = h;
+      // Even sides the picture's own geometry gives itself; a size the codec
+      // demands beyond that becomes the output size.
+      if (scaledUp || rule.Align > 1) P.SizeIsSource = false;
     }
   }
 

@@ -189,12 +189,16 @@ void TFFEncoder::EndWaitingTasks() {
   std::vector<int> waiting;
   for (const auto &[index, ticket] : FTickets)
     if (FAdmission->IsWaiting(ticket)) waiting.push_back(index);
-  for (int index : waiting) {
-    DropTicket(index);
-    TTerminateInfo end;
-    end.TaskIndex = index;
-    PostTerminate(FRunId, end);
-  }
+  for (int index : waiting) CancelWaitingTask(index);
+}
+
+bool TFFEncoder::CancelWaitingTask(int taskIndex) {
+  if (!IsWaiting(taskIndex)) return false;
+  DropTicket(taskIndex);
+  TTerminateInfo end;
+  end.TaskIndex = taskIndex;
+  PostTerminate(FRunId, end);
+  return true;
 }
 
 void TFFEncoder::JoinAll() {

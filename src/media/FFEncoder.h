@@ -98,6 +98,9 @@ class TFFEncoder : public QObject {
   bool Paused() const;
   // True while a task of the run waits for its turn.
   bool IsWaiting(int taskIndex) const;
+  // A task still waiting for its turn ends as stopped, without an output file
+  // (its end-of-task notification comes as for Stop); false when it was not waiting.
+  bool CancelWaitingTask(int taskIndex);
   // No further task starts; every running task is told to stop (a suspended
   // one is resumed first) and closes its output properly; every waiting task
   // ends as stopped without an output file. With wait the call

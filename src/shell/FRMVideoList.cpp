@@ -437,9 +437,18 @@ void TVideoListFrm::ReleaseRow(TVidoeItemFrm *row) {
   FRowsLayout->removeWidget(row);
   row->hide();
   // A row whose task is still part of the run stays alive (hidden) until
-  // the run no longer refers to it.
-  if (RowInRun(row)) FDetached.append(row);
+  // the run no longer refers to it; a task still waiting for its turn is
+  // called off, so a removed row writes no file.
+  if (RowInRun(row)) {
+    CancelWaitingTaskOf(row);
+    FDetached.append(row);
+  }
   else row->deleteLater();
+}
+
+void TVideoListFrm::CancelWaitingTaskOf(TVidoeItemFrm *row) {
+  for (auto it = FRunning.cbegin(); it != FRunning.cend(); ++it)
+    if (it.value() == row) FFEncoder->CancelWaitingTask(it.key().toInt());
 }
 
 void TVideoListFrm::FreeDetachedRows() {

@@ -154,6 +154,7 @@ class TVideoListFrm : public QFrame {
   void ReleaseRow(TVidoeItemFrm *row);   // frees it now, or after the run
   void ForgetItem(TMediaInfo *item);     // no selection entry or current item left on it
   void FreeDetachedRows();
+  void CancelWaitingTaskOf(TVidoeItemFrm *row);
   void EndRun();                         // the all-done handling
   void ResetParamFrames(bool keepValues, bool enabled, bool quickOnly);
   void SetCommand(const char *action, bool enabled);

@@ -376,9 +376,8 @@ QStringList TestCatalogConvert::CheckAgainstProfile(const TProfile &p, const QSt
     const QString size = v->Size == "ignore_me" ? QStringLiteral("320x240") : v->Size;
     const QString got = QStringLiteral("%1x%2").arg(video.value("width").toInt()).arg(video.value("height").toInt());
     if (got != size) fail("frame size " + got + ", expected " + size);
-    double rate = 25;   // the source's
-    if (v->Codec == "libx264") rate = 30;
-    else if (p.Name != "MPEG-1" && p.Name != "MPEG-2" && ext != "rm" && !v->FrameRate.isEmpty() && v->FrameRate != "ignore_me")
+    double rate = 25;   // the source's, which "ignore_me" keeps
+    if (p.Name != "MPEG-1" && p.Name != "MPEG-2" && ext != "rm" && !v->FrameRate.isEmpty() && v->FrameRate != "ignore_me")
       rate = RateOf(v->FrameRate);
     if (qAbs(Rate(video) - rate) > 0.01 * rate) fail(QStringLiteral("frame rate %1, expected %2").arg(Rate(video)).arg(rate));
     if (v->Codec == "libx264") {

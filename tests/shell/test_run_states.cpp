@@ -10,7 +10,9 @@
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
+#include <QDir>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -69,6 +71,7 @@ class TestRunStates : public QObject {
   void progressOnItsWayKeepsPaused();
   void failedRowKeepsItsReasonWhileOthersGoOn();
   void hoveredRowOffersDeleteWhenItsConversionEnds();
+  void removedWaitingRowWritesNoFile();
 
  private:
   void Add(const QStringList &fixtures);
@@ -362,6 +365,32 @@ void TestRunStates::hoveredRowOffersDeleteWhenItsConversionEnds() {
   QVERIFY(ended.wait(60000));
   QVERIFY(row->btnDel->isVisibleTo(row));
   QVERIFY(row->btnUp->isVisibleTo(row) && row->btnDown->isVisibleTo(row));
+}
+
+// With room for one task the second row waits; removing it calls its task
+// off, so only the other row's file is written.
+void TestRunStates::removedWaitingRowWritesNoFile() {
+  Add({"video.mp4", "long.mp4"});
+  FList->FFEncoder->SetBudget(TFFBudget{0, 1});
+  FList->FFEncoder->SetProgressInterval(50);
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  StartAll(FSmall.get());
+  TVidoeItemFrm *waiting = nullptr, *other = nullptr;
+  QTRY_VERIFY_WITH_TIMEOUT([&] {
+    for (TVidoeItemFrm *row : FList->Rows()) {
+      if (row->StatusCode() == stWaiting) waiting = row;
+      if (row->StatusCode() == stConverting) other = row;
+    }
+    return waiting && other;
+  }(), 60000);
+  const QString otherName = QFileInfo(other->Item()->FileName).completeBaseName();
+  FList->DeleteRow(waiting);
+  QCOMPARE(FList->RowCount(), 1);
+  QVERIFY(ended.wait(120000));
+  QCOMPARE(other->StatusCode(), int(stFinished));
+  const QStringList written = QDir(PfDataAdapter->OutputFolder).entryList(QDir::Files);
+  QCOMPARE(written.size(), 1);
+  QVERIFY2(written[0].startsWith(otherName), qPrintable(written[0]));
 }
 
 QTEST_MAIN(TestRunStates)
