@@ -208,7 +208,8 @@ void TCtrlPanelFrm::btnOutputOpenClick() {
 
 void TCtrlPanelFrm::btnOutputBrowseClick() {
   QString folder;
-  if (TPFTools::BrowseForFolder(window(), QStringLiteral("选择输出文件目录"), QStringLiteral("/"), folder))
+  // The picker opens at the output folder shown (else the last or the documents folder).
+  if (TPFTools::BrowseForFolder(window(), QStringLiteral("选择输出文件目录"), edtOutputBro->text(), folder))
     edtOutputBro->setText(folder);
 }
 
