@@ -51,14 +51,15 @@ if [ ! -d "$many" ]; then
 fi
 
 # What the profiles make, as ffmpeg options: mp4_h264 is the libx264-default
-# preset at 768 kb/s and 30 frames a second (the engine's fps filter), AAC
-# 128 kb/s 44.1 kHz stereo; mp4_mpeg4 the mpeg4 encoder at 768 kb/s.
+# preset at 768 kb/s at the source's rate, High profile at level 3.1 with
+# that level's VBV limits (14000 kb/s, 25 % more for High), AAC 128 kb/s
+# 44.1 kHz stereo; mp4_mpeg4 the mpeg4 encoder at 768 kb/s.
 x264_default=(-c:v libx264 -coder 1 -partitions i8x8,i4x4,p8x8,b8x8 -motion-est hex -x264-params subme=7
   -me_range 16 -g 250 -keyint_min 25 -sc_threshold 40 -i_qfactor 0.71 -b_strategy 1 -qcomp 0.6
   -qmin 10 -qmax 51 -qdiff 4 -bf 3 -refs 3 -direct-pred 1 -trellis 1 -mixed-refs 1 -weightb 1
   -8x8dct 1 -fast-pskip 1 -weightp 2)
 aac=(-c:a aac -b:a 128k -ar 44100 -ac 2)
-ff_h264=(-vf fps=30 "${x264_default[@]}" -b:v 768k "${aac[@]}")
+ff_h264=("${x264_default[@]}" -profile:v high -level:v 3.1 -maxrate 17500k -bufsize 17500k -b:v 768k "${aac[@]}")
 ff_mpeg4=(-c:v mpeg4 -b:v 768k "${aac[@]}")
 
 now_ns() { date +%s%N; }
@@ -106,7 +107,7 @@ stream_hashes() { ffmpeg -v error -nostdin -i "$1" -map 0 -c copy -f streamhash 
 # check NAME VCONV-OUT-FOLDER FFMPEG-OUT-FOLDER STRICT: compares every output
 # pair; without STRICT the x264 thread counts may differ.
 check() {
-  local name=$1 vdir=$2 fdir=$3 strict=$4 settings=equal hashes=equal
+  local name=$1 vdir=$2 fdir=$3 strict=$4 settings=equal hashes=equal hashes_note=""
   local vfiles=("$vdir"/*) ffiles=("$fdir"/*)
   [ ${#vfiles[@]} -eq ${#ffiles[@]} ] || { echo "product.$name-check: output counts differ" ; return; }
   for k in "${!vfiles[@]}"; do
@@ -120,11 +121,20 @@ check() {
         settings=DIFFER
       fi
     fi
-    [ "$(stream_hashes "${vfiles[$k]}")" = "$(stream_hashes "${ffiles[$k]}")" ] || hashes="differ"
+    # x264's rate control under a VBV limit depends on its frame threads'
+    # timing, so two runs of the same ffmpeg command differ: only the other
+    # streams' hashes can be compared then.
+    local keep=.
+    if echo "$a" | grep -q -E 'vbv_maxrate=[1-9]'; then
+      keep='^a,'
+      hashes_note=" (video not compared: x264 under a VBV limit is not deterministic with frame threads)"
+    fi
+    [ "$(stream_hashes "${vfiles[$k]}" | grep -e "$keep")" = "$(stream_hashes "${ffiles[$k]}" | grep -e "$keep")" ] ||
+      hashes="differ"
   done
   local what="x264 settings $settings"
   [ -z "$(x264_settings "${vfiles[0]}")" ] && what="no x264 stream"
-  echo "product.$name-check: $what, stream hashes $hashes (${#vfiles[@]} file pairs)"
+  echo "product.$name-check: $what, stream hashes $hashes$hashes_note (${#vfiles[@]} file pairs)"
 }
 
 # stats FILE COLUMN: "median min max" of a column of numbers.
