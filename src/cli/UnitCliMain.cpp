@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -89,7 +90,7 @@ int RunList(const TGeneral &catalog, const TCliOptions &o) {
   return ceOk;
 }
 
-int RunBatch(QGuiApplication &app, TPfDataAdapter &hub, const TCliOptions &o, const QStringList &inputs,
+int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, const QStringList &inputs,
              const QString &outputFolder) {
   TCliRunSettings settings;
   QString error;
@@ -136,12 +137,25 @@ void QtMessage(QtMsgType type, const QMessageLogContext &, const QString &messag
 
 }  // namespace
 
+// Text is drawn (and fonts looked up) only for a watermark or a font: only
+// then is the GUI platform set up, which costs a short clip a tenth of its time.
+bool DrawsText(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrncmp(argv[i], "--watermark", 11) == 0 || qstrncmp(argv[i], "--font", 6) == 0) return true;
+  return false;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv) {
+  if (!DrawsText(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+  // No window is ever shown, so the platform must work without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 int RunCli(int argc, char **argv) {
   qInstallMessageHandler(QtMessage);
-  // No window is ever shown; the platform is needed only to draw watermark
-  // text into pictures, so it must work without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
+  QCoreApplication &app = *application;
   app.setApplicationName(QStringLiteral("vconv-cli"));
 
   if (app.arguments().size() <= 1) {
