@@ -2,6 +2,7 @@
 // refused values, real conversions checked with ffprobe and by pixels, and
 // Ctrl-C in the middle of a conversion; hostile inputs, a full disk, stop
 // signals and long names.
+#include "FFBudget.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
 
@@ -452,7 +453,8 @@ class TestCli : public QObject {
     const QString out = NewTempDir();
     QProcess p;
     StartFour(p, out);
-    if (!WaitForParts(p, out, 4)) QSKIP("the conversions ended before the signal could be sent");
+    const int running = RunningAtOnce();
+    if (!WaitForParts(p, out, running)) QSKIP("the conversions ended before the signal could be sent");
     QThread::msleep(300);
     ::kill(pid_t(p.processId()), signal);
     QVERIFY(p.waitForFinished(120000));
@@ -460,8 +462,9 @@ class TestCli : public QObject {
     if (p.exitCode() == 0) QSKIP("the conversions ended before the signal arrived");
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("interrupted"));
+    // The files that were running are closed and named; those still waiting never started.
     const QStringList files = OutputFiles(out);
-    QCOMPARE(files.size(), 4);
+    QVERIFY2(files.size() >= running && files.size() <= 4, qPrintable(files.join(' ')));
     for (const QString &file : files) {
       QVERIFY2(file.endsWith(".mp4"), qPrintable(file));
       QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
@@ -480,7 +483,7 @@ class TestCli : public QObject {
     const QString out = NewTempDir();
     QProcess p;
     StartFour(p, out);
-    if (!WaitForParts(p, out, 4)) QSKIP("the conversions ended before the signal could be sent");
+    if (!WaitForParts(p, out, RunningAtOnce())) QSKIP("the conversions ended before the signal could be sent");
     QThread::msleep(200);
     const pid_t pid = pid_t(p.processId());
     if (kill) {
@@ -540,12 +543,17 @@ class TestCli : public QObject {
     p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high"} + inputs);
     QVERIFY(p.waitForStarted());
   }
+  // The engine runs at most one file per core at once.
+  static int RunningAtOnce() {
+    const int cores = ffbudget::Measure().Cores;
+    return cores > 0 ? qMin(4, cores) : 4;
+  }
   static bool WaitForParts(QProcess &p, const QString &out, int count) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 120000 && p.state() != QProcess::NotRunning) {
       if (OutputFiles(out).filter(QRegularExpression("\\.part$")).size() >= count) return true;
-      QThread::msleep(20);
+      p.waitForFinished(20);   // also notices that the program has ended
     }
     return false;
   }
