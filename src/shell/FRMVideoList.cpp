@@ -57,7 +57,7 @@ TVideoListFrm::TVideoListFrm(QWidget *parent) : QFrame(parent) {
   FFEncoder = new TFFEncoder(this);
   ConnectEncoder();
   LoadMediaLibraries();
-  if (PfDataAdapter) PfDataAdapter->RegisterProfileListener(1, [this](TProfile *p) { ProfileChanged(p); });
+  if (PfDataAdapter) PfDataAdapter->RegisterProfileListener(1, [this](TProfile *p) { ProfileChanged(p); }, this);
 }
 
 TVideoListFrm::~TVideoListFrm() {
@@ -67,7 +67,7 @@ TVideoListFrm::~TVideoListFrm() {
   delete FFEncoder;
   FFEncoder = nullptr;
   if (PfDataAdapter) {
-    PfDataAdapter->RegisterProfileListener(1, nullptr);
+    PfDataAdapter->ReleaseListeners(this);
     // The items go with the rows: the hub and whoever listens to it (the
     // preview keeps the item to play it) must hold none of them.
     if (OwnsItem(PfDataAdapter->CurrentMedia)) PfDataAdapter->SetCurrentMedia(nullptr);

@@ -105,6 +105,8 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded_data() {
   QTest::newRow("while its run is paused") << "paused" << 6;
   QTest::newRow("right after its rows were cleared") << "cleared" << 12;
   QTest::newRow("with removed rows still in its run") << "removed" << 12;
+  // As assigning a new list to a smart pointer does: the new one is made first.
+  QTest::newRow("after the second list was made") << "replaced" << 6;
 }
 
 void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
@@ -122,7 +124,7 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
       if (row->StatusCode() == stConverting) return true;
     return false;
   };
-  if (ending == QLatin1String("converted") || ending == QLatin1String("cleared")) {
+  if (ending == QLatin1String("converted") || ending == QLatin1String("cleared") || ending == QLatin1String("replaced")) {
     QVERIFY(ended.wait(120000));
     if (ending == QLatin1String("cleared")) {
       first->ClearList();
@@ -138,6 +140,9 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
       QCOMPARE(first->RowCount(), 0);
     }
   }
+  const QString secondFolder = TestEnv::NewTempDir();
+  std::unique_ptr<TVideoListFrm> second;
+  if (ending == QLatin1String("replaced")) second.reset(NewList(Fixtures("video.mp4", 4)));
   FToldItems.clear();
   const bool hadCurrent = PfDataAdapter->CurrentMedia;
   delete first;
@@ -148,11 +153,12 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
   QVERIFY(!FPreview->sbtbtnCanPlay->isVisibleTo(FPreview.get()));
   QTest::qWait(300);   // whatever the first list left queued is delivered now
 
-  PfDataAdapter->SetOutputFolder(TestEnv::NewTempDir());
-  std::unique_ptr<TVideoListFrm> second(NewList(Fixtures("video.mp4", 4)));
+  PfDataAdapter->SetOutputFolder(secondFolder);
+  if (!second) second.reset(NewList(Fixtures("video.mp4", 4)));
   QCOMPARE(second->RowCount(), 4);
-  // Presses on the rows' pictures go through their event filters.
-  for (TVidoeItemFrm *row : second->Rows()) QTest::mouseClick(row, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+  // Presses on the effect buttons reach the list through the rows' event filters.
+  for (TVidoeItemFrm *row : second->Rows())
+    QTest::mouseClick(row->btnPopupEffect, Qt::LeftButton, Qt::ControlModifier);
   QCOMPARE(second->SelectionCount(), 4);
   QSignalSpy finished(second.get(), &TVideoListFrm::RunFinished);
   StartAll(second.get());
