@@ -56,7 +56,8 @@ class TestListLifetime : public QObject {
 
  private:
   TVideoListFrm *NewList(const QStringList &files);
-  void StartAll(TVideoListFrm *list);
+  // failing: the silent clips' tasks fail (no sound for an MP3 file).
+  void StartAll(TVideoListFrm *list, bool failing = false);
   std::unique_ptr<TProfile> FProfile;
   std::unique_ptr<TPlayControlFrm> FPreview;   // listens to the hub like the main window's
   QList<TMediaInfo *> FToldItems;   // what the hub told its current-item listener
@@ -89,10 +90,13 @@ TVideoListFrm *TestListLifetime::NewList(const QStringList &files) {
   return list;
 }
 
-void TestListLifetime::StartAll(TVideoListFrm *list) {
+void TestListLifetime::StartAll(TVideoListFrm *list, bool failing) {
   list->FFEncoder->SetProgressInterval(20);
   list->SelectAll();
   PfDataAdapter->SetCurrentProfile(FProfile.get());
+  if (failing)
+    for (TVidoeItemFrm *row : list->Rows())
+      if (row->SourceFileName().endsWith(QLatin1String("silent.mp4"))) row->Item()->OutExt = QStringLiteral("mp3");
   list->StartConversion();
 }
 
@@ -107,6 +111,8 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded_data() {
   QTest::newRow("with removed rows still in its run") << "removed" << 12;
   // As assigning a new list to a smart pointer does: the new one is made first.
   QTest::newRow("after the second list was made") << "replaced" << 6;
+  // Each failed task queues its error box; the list goes before they show.
+  QTest::newRow("with error boxes still queued") << "failed" << 8;
 }
 
 void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
@@ -115,17 +121,21 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
   MessageBoxWatcher boxes;
   PfDataAdapter->SetOutputFolder(TestEnv::NewTempDir());
 
-  TVideoListFrm *first = NewList(Fixtures("video.mp4", rows - rows / 3) + Fixtures("long.mp4", rows / 3));
+  const QString many = ending == QLatin1String("failed") ? "silent.mp4" : "video.mp4";
+  TVideoListFrm *first = NewList(Fixtures(many, rows - rows / 3) + Fixtures("long.mp4", rows / 3));
   QCOMPARE(first->RowCount(), rows);
   QSignalSpy ended(first, &TVideoListFrm::RunEnded);
-  StartAll(first);
+  QSignalSpy firstFinished(first, &TVideoListFrm::RunFinished);
+  StartAll(first, ending == QLatin1String("failed"));
   auto someConverting = [first] {
     for (TVidoeItemFrm *row : first->Rows())
       if (row->StatusCode() == stConverting) return true;
     return false;
   };
-  if (ending == QLatin1String("converted") || ending == QLatin1String("cleared") || ending == QLatin1String("replaced")) {
+  if (ending == QLatin1String("converted") || ending == QLatin1String("cleared") || ending == QLatin1String("replaced") ||
+      ending == QLatin1String("failed")) {
     QVERIFY(ended.wait(120000));
+    if (ending == QLatin1String("failed")) QCOMPARE(firstFinished.first().at(1).toInt(), rows - rows / 3);
     if (ending == QLatin1String("cleared")) {
       first->ClearList();
       QCOMPARE(first->RowCount(), 0);
@@ -161,6 +171,7 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded() {
     QTest::mouseClick(row->btnPopupEffect, Qt::LeftButton, Qt::ControlModifier);
   QCOMPARE(second->SelectionCount(), 4);
   QSignalSpy finished(second.get(), &TVideoListFrm::RunFinished);
+  boxes.Texts.clear();
   StartAll(second.get());
   QVERIFY(finished.wait(120000));
   QCOMPARE(finished.first(), (QVariantList{4, 0, 0}));
