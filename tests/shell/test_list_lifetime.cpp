@@ -111,7 +111,7 @@ void TestListLifetime::secondListConvertsAfterTheFirstEnded_data() {
   QTest::newRow("with removed rows still in its run") << "removed" << 12;
   // As assigning a new list to a smart pointer does: the new one is made first.
   QTest::newRow("after the second list was made") << "replaced" << 6;
-  // Each failed task queues its error box; the list goes before they show.
+  // Each failed task queues its error box; the list may go with some still queued.
   QTest::newRow("with error boxes still queued") << "failed" << 8;
 }
 
