@@ -36,12 +36,12 @@ TPlayControlFrm::TPlayControlFrm(QWidget *parent) : QFrame(parent) {
   FFPlayer = new TFFPlayer(this);
   ConnectPlayer();
   if (PfDataAdapter)
-    PfDataAdapter->RegisterMediaListener(1, [this](TMediaInfo *item) { CurrentItemChanged(item); });
+    PfDataAdapter->RegisterMediaListener(1, [this](TMediaInfo *item) { CurrentItemChanged(item); }, this);
   if (!FFPlayer->LibrariesLoaded()) LoadPlayerLibraries();
 }
 
 TPlayControlFrm::~TPlayControlFrm() {
-  if (PfDataAdapter) PfDataAdapter->RegisterMediaListener(1, nullptr);
+  if (PfDataAdapter) PfDataAdapter->ReleaseListeners(this);
   // Every player this frame ever had goes before the video panel it drew
   // into; each one's destructor waits for its threads.
   const auto players = findChildren<TFFPlayer *>(QString(), Qt::FindDirectChildrenOnly);

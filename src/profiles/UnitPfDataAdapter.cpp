@@ -49,14 +49,24 @@ const std::vector<std::unique_ptr<TProfile>> *TPfDataAdapter::FindCategoryProfil
   return category ? &category->Profiles : nullptr;
 }
 
-void TPfDataAdapter::RegisterProfileListener(int slot, TProfileListener handler) {
+void TPfDataAdapter::RegisterProfileListener(int slot, TProfileListener handler, const void *owner) {
   if (slot < 0 || slot >= int(FProfileListeners.size())) throw std::out_of_range("profile listener slot");
   FProfileListeners[slot] = std::move(handler);
+  FProfileOwners[slot] = FProfileListeners[slot] ? owner : nullptr;
 }
 
-void TPfDataAdapter::RegisterMediaListener(int slot, TMediaListener handler) {
+void TPfDataAdapter::RegisterMediaListener(int slot, TMediaListener handler, const void *owner) {
   if (slot < 0 || slot >= int(FMediaListeners.size())) throw std::out_of_range("media listener slot");
   FMediaListeners[slot] = std::move(handler);
+  FMediaOwners[slot] = FMediaListeners[slot] ? owner : nullptr;
+}
+
+void TPfDataAdapter::ReleaseListeners(const void *owner) {
+  if (!owner) return;
+  for (size_t slot = 0; slot < FProfileListeners.size(); ++slot)
+    if (FProfileOwners[slot] == owner) RegisterProfileListener(int(slot), nullptr);
+  for (size_t slot = 0; slot < FMediaListeners.size(); ++slot)
+    if (FMediaOwners[slot] == owner) RegisterMediaListener(int(slot), nullptr);
 }
 
 void TPfDataAdapter::AddLog(const QString &text) {

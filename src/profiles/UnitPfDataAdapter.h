@@ -43,8 +43,13 @@ class TPfDataAdapter {
   // Profiles of the first category with exactly that name, or nullptr.
   const std::vector<std::unique_ptr<TProfile>> *FindCategoryProfiles(const QString &name) const;
 
-  void RegisterProfileListener(int slot, TProfileListener handler);
-  void RegisterMediaListener(int slot, TMediaListener handler);
+  // owner: who registers (a frame); only its own registrations are taken
+  // back by ReleaseListeners, so a frame that goes after its successor took
+  // the slot leaves the successor's handler in place.
+  void RegisterProfileListener(int slot, TProfileListener handler, const void *owner = nullptr);
+  void RegisterMediaListener(int slot, TMediaListener handler, const void *owner = nullptr);
+  // Empties every profile and current-item slot that owner's handler still holds.
+  void ReleaseListeners(const void *owner);
 
   // The control panel's log box. Lines logged before it exists are kept and
   // handed over when it registers its sink.
@@ -55,6 +60,8 @@ class TPfDataAdapter {
  private:
   std::array<TProfileListener, 6> FProfileListeners;
   std::array<TMediaListener, 6> FMediaListeners;
+  std::array<const void *, 6> FProfileOwners{};
+  std::array<const void *, 6> FMediaOwners{};
   std::optional<QStringList> FCatalogEntries;
   TLogSink FLogSink;
   QStringList FPendingLog;  // lines logged before the log box existed

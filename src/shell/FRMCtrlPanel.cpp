@@ -52,8 +52,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent),
   connect(edtOutputBro, &QLineEdit::textChanged, this, [this] { edtOutputBroChange(); });
   edtOutputBro->setText(PfDataAdapter->OutputFolder);
 
-  PfDataAdapter->RegisterProfileListener(0, [this](TProfile *p) { ProfileChanged(p); });
-  PfDataAdapter->RegisterMediaListener(2, [this](TMediaInfo *m) { CurrentItemChanged(m); });
+  PfDataAdapter->RegisterProfileListener(0, [this](TProfile *p) { ProfileChanged(p); }, this);
+  PfDataAdapter->RegisterMediaListener(2, [this](TMediaInfo *m) { CurrentItemChanged(m); }, this);
   // Lines logged before the panel existed (a failed library load) arrive now.
   PfDataAdapter->SetLogSink([this](const QString &text, bool replace) { WriteLog(text, replace); });
 }
@@ -61,8 +61,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent),
 TCtrlPanelFrm::~TCtrlPanelFrm() {
   if (!PfDataAdapter) return;
   PfDataAdapter->SetLogSink({});
-  PfDataAdapter->RegisterProfileListener(0, {});
-  PfDataAdapter->RegisterMediaListener(2, {});
+  PfDataAdapter->ReleaseListeners(this);
 }
 
 void TCtrlPanelFrm::CreateControls() {

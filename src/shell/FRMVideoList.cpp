@@ -57,7 +57,7 @@ TVideoListFrm::TVideoListFrm(QWidget *parent) : QFrame(parent) {
   FFEncoder = new TFFEncoder(this);
   ConnectEncoder();
   LoadMediaLibraries();
-  if (PfDataAdapter) PfDataAdapter->RegisterProfileListener(1, [this](TProfile *p) { ProfileChanged(p); });
+  if (PfDataAdapter) PfDataAdapter->RegisterProfileListener(1, [this](TProfile *p) { ProfileChanged(p); }, this);
 }
 
 TVideoListFrm::~TVideoListFrm() {
@@ -67,10 +67,10 @@ TVideoListFrm::~TVideoListFrm() {
   delete FFEncoder;
   FFEncoder = nullptr;
   if (PfDataAdapter) {
-    PfDataAdapter->RegisterProfileListener(1, nullptr);
-    // The items go with the rows; leave no current item pointing at one.
-    for (TVidoeItemFrm *row : FRows + FDetached)
-      if (PfDataAdapter->CurrentMedia == row->Item()) PfDataAdapter->CurrentMedia = nullptr;
+    PfDataAdapter->ReleaseListeners(this);
+    // The items go with the rows: the hub and whoever listens to it (the
+    // preview keeps the item to play it) must hold none of them.
+    if (OwnsItem(PfDataAdapter->CurrentMedia)) PfDataAdapter->SetCurrentMedia(nullptr);
   }
   qDeleteAll(FDetached);
   FDetached.clear();
@@ -394,6 +394,14 @@ TVidoeItemFrm *TVideoListFrm::FindRow(const QString &itemName) const {
   for (TVidoeItemFrm *row : FRows)
     if (row->ItemName() == itemName) return row;
   return nullptr;
+}
+
+bool TVideoListFrm::OwnsItem(const TMediaInfo *item) const {
+  if (!item) return false;
+  for (const QList<TVidoeItemFrm *> *rows : {&FRows, &FDetached})
+    for (TVidoeItemFrm *row : *rows)
+      if (row->Item() == item) return true;
+  return false;
 }
 
 TVidoeItemFrm *TVideoListFrm::RowOfItem(const TMediaInfo *item) const {

@@ -153,6 +153,7 @@ class TVideoListFrm : public QFrame {
   void SelRemove(const QString &name);
   void ReleaseRow(TVidoeItemFrm *row);   // frees it now, or after the run
   void ForgetItem(TMediaInfo *item);     // no selection entry or current item left on it
+  bool OwnsItem(const TMediaInfo *item) const;   // the item of a row, also of one removed in a run
   void FreeDetachedRows();
   void CancelWaitingTaskOf(TVidoeItemFrm *row);
   void EndRun();                         // the all-done handling

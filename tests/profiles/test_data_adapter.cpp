@@ -11,6 +11,7 @@ class TestDataAdapter : public QObject {
   void foldersFollowCurrentDirectory();
   void profileListenersRunInSlotOrder();
   void nestedMediaNotification();
+  void releaseTakesBackOnlyTheOwnersSlots();
   void noListenerOnlyStores();
   void catalogEntriesBuiltOnce();
   void findCategoryProfiles();
@@ -66,6 +67,32 @@ void TestDataAdapter::nestedMediaNotification() {
   hub.SetCurrentMedia(nullptr);
   QCOMPARE(calls, (QStringList{"0:none", "3:none"}));
   QCOMPARE(hub.CurrentMedia, nullptr);
+}
+
+// A frame made before its predecessor went has taken the predecessor's
+// slot: the predecessor's release must leave it there.
+void TestDataAdapter::releaseTakesBackOnlyTheOwnersSlots() {
+  TPfDataAdapter hub(false);
+  int oldFrame = 0, newFrame = 0;
+  QStringList calls;
+  hub.RegisterProfileListener(1, [&](TProfile *) { calls << "old profile"; }, &oldFrame);
+  hub.RegisterMediaListener(2, [&](TMediaInfo *) { calls << "old item"; }, &oldFrame);
+  hub.RegisterMediaListener(4, [&](TMediaInfo *) { calls << "old other item"; }, &oldFrame);
+  hub.RegisterProfileListener(1, [&](TProfile *) { calls << "new profile"; }, &newFrame);
+  hub.RegisterMediaListener(2, [&](TMediaInfo *) { calls << "new item"; }, &newFrame);
+  hub.RegisterMediaListener(3, [&](TMediaInfo *) { calls << "anonymous item"; });
+  hub.ReleaseListeners(&oldFrame);
+  hub.ReleaseListeners(nullptr);   // registrations without an owner stay
+  TProfile profile;
+  TMediaInfo item;
+  hub.SetCurrentProfile(&profile);
+  hub.SetCurrentMedia(&item);
+  QCOMPARE(calls, (QStringList{"new profile", "new item", "anonymous item"}));
+  calls.clear();
+  hub.ReleaseListeners(&newFrame);
+  hub.SetCurrentProfile(&profile);
+  hub.SetCurrentMedia(&item);
+  QCOMPARE(calls, (QStringList{"anonymous item"}));
 }
 
 void TestDataAdapter::noListenerOnlyStores() {
