@@ -68,27 +68,6 @@ bool LevelHolds(const TH264Level &l, int width, int height, double fps, int64_t 
   return bitrate <= 0 || double(bitrate) <= double(l.MaxBr) * 1000.0 * factor;
 }
 
-// The smallest picture an encoder writes that its decoder reads back, and
-// the multiple its sides must be.
-struct TSizeRule {
-  int MinWidth = 2, MinHeight = 2, Align = 1;
-};
-TSizeRule SizeRuleOf(const AVCodec *codec) {
-  struct TNamed {
-    const char *Encoder;
-    TSizeRule Rule;
-  };
-  // Narrower Theora pictures and smaller HEVC or RealVideo ones are written
-  // but cannot be decoded (or not opened at all).
-  static const TNamed rules[] = {{"libtheora", {18, 2, 1}},
-                                 {"libx265", {16, 16, 1}},
-                                 {"rv10", {16, 16, 16}},
-                                 {"rv20", {8, 8, 4}}};
-  for (const TNamed &n : rules)
-    if (strcmp(codec->name, n.Encoder) == 0) return n.Rule;
-  return TSizeRule();
-}
-
 AVPixelFormat WantedPixelFormat(const QString &profile) {
   if (profile == QLatin1String("high10")) return AV_PIX_FMT_YUV420P10;
   if (profile == QLatin1String("high422")) return AV_PIX_FMT_YUV422P;
@@ -101,12 +80,6 @@ bool Offers(const AVCodec *codec, AVPixelFormat format) {
   for (const AVPixelFormat *p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p)
     if (*p == format) return true;
   return false;
-}
-
-int RoundToMultiple(int value, int multiple, int minimum) {
-  int rounded = value / multiple * multiple;
-  if (rounded < minimum) rounded = (minimum + multiple - 1) / multiple * multiple;
-  return rounded;
 }
 
 QString OptionValue(const TOptionList &options, const char *name, const QString &fallback) {
@@ -153,34 +126,6 @@ struct TConstraints {
     if (P.PixelFormat != AV_PIX_FMT_NONE) return;  // given by the target or the extra options
     const AVPixelFormat wanted = WantedPixelFormat(profile);
     if (Offers(P.VideoCodec, wanted)) P.PixelFormat = wanted;
-  }
-
-  // Scales a picture below the codec's minimum up (keeping its shape) and
-  // brings both sides to the multiples the codec and the chroma layout need.
-  void FitFrameSize() {
-    if (Width <= 0 || Height <= 0) return;
-    const TSizeRule rule = SizeRuleOf(P.VideoCodec);
-    const AVPixFmtDescriptor *d = av_pix_fmt_desc_get(P.PixelFormat);
-    const int alignW = std::max(rule.Align, d ? 1 << d->log2_chroma_w : 1);
-    const int alignH = std::max(rule.Align, d ? 1 << d->log2_chroma_h : 1);
-    int w = Width, h = Height;
-    const bool scaledUp = w < rule.MinWidth || h < rule.MinHeight;
-    if (scaledUp) {
-      const double scale = std::max(double(rule.MinWidth) / w, double(rule.MinHeight) / h);
-      w = int(std::ceil(w * scale));
-      h = int(std::ceil(h * scale));
-      TFFLogger::Post(llWarning, QStringLiteral("A %1x%2 picture is too small for encoder %3; it is scaled up to %4x%5.")
-                                     .arg(Width).arg(Height).arg(QLatin1String(P.VideoCodec->name)).arg(w).arg(h));
-    }
-    w = RoundToMultiple(w, alignW, rule.MinWidth);
-    h = RoundToMultiple(h, alignH, rule.MinHeight);
-    if (w != Width || h != Height) {
-      P.Width = Width = w;
-      P.Height = Height = h;
-      // Even sides the picture's own geometry gives itself; a size the codec
-      // demands beyond that becomes the output size.
-      if (scaledUp || rule.Align > 1) P.SizeIsSource = false;
-    }
   }
 
   bool ApplyH264(const QString &profile) {
@@ -254,7 +199,6 @@ struct TConstraints {
     const QString profile = O.VideoProfile.trimmed().toLower();
     EstimateGeometry();
     ChoosePixelFormat(profile);
-    FitFrameSize();
     return ApplyH264(profile);
   }
 };
@@ -286,6 +230,22 @@ int LowestH264Level(int width, int height, double framesPerSecond, int64_t bitra
   for (const TH264Level &l : kLevels)
     if (LevelHolds(l, width, height, framesPerSecond, bitrate, factor)) return l.Idc;
   return 0;
+}
+
+TEncoderSizeRule EncoderSizeRule(const AVCodec *codec) {
+  struct TNamed {
+    const char *Encoder;
+    TEncoderSizeRule Rule;
+  };
+  // Narrower Theora pictures and smaller HEVC or RealVideo ones are written
+  // but cannot be decoded (or not opened at all).
+  static const TNamed rules[] = {{"libtheora", {18, 2, 1}},
+                                 {"libx265", {16, 16, 1}},
+                                 {"rv10", {16, 16, 16}},
+                                 {"rv20", {8, 8, 4}}};
+  for (const TNamed &n : rules)
+    if (codec && strcmp(codec->name, n.Encoder) == 0) return n.Rule;
+  return TEncoderSizeRule();
 }
 
 bool ApplyCodecConstraints(const TOutputOptions &options, const AVFormatContext *input, TOutputPlan &plan,

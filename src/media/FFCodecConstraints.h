@@ -6,6 +6,7 @@
 // size the codec can write (its minimum size and size alignment).
 #include <QString>
 
+struct AVCodec;
 struct AVFormatContext;
 struct TOutputOptions;
 
@@ -26,10 +27,16 @@ QString H264LevelText(int levelIdc);
 // hold the picture; 0 when none does. bitrate in bit/s, 0 not counted.
 int LowestH264Level(int width, int height, double framesPerSecond, int64_t bitrate, const QString &profile);
 
+// The smallest picture an encoder writes that its decoder reads back, and
+// the multiple its sides must be (the picture's geometry applies them).
+struct TEncoderSizeRule {
+  int MinWidth = 2, MinHeight = 2, Align = 1;
+};
+TEncoderSizeRule EncoderSizeRule(const AVCodec *codec);
+
 // Puts the constraints into the plan once its codecs, size and rate are
-// known: the pixel format (unless given), a frame size the codec can write
-// (a too small picture is scaled up to the codec's minimum), and for the
-// x264 encoder the profile, level and level limits. False with errorText
+// known: the pixel format (unless given), and for the x264 encoder the
+// profile, level and level limits. False with errorText
 // for a profile or level text the engine does not know.
 bool ApplyCodecConstraints(const TOutputOptions &options, const AVFormatContext *input, TOutputPlan &plan,
                            QString &errorText);

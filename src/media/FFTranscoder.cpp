@@ -3,6 +3,7 @@
 #include "FFStreamPipe.h"
 
 #include "FFDecodeUtil.h"
+#include "FFCodecConstraints.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -245,7 +246,14 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
     shapeIn.EvenWidth = d->log2_chroma_w > 0;
     shapeIn.EvenHeight = d->log2_chroma_h > 0;
   }
+  const ff::TEncoderSizeRule rule = ff::EncoderSizeRule(codec);
+  shapeIn.MinWidth = rule.MinWidth;
+  shapeIn.MinHeight = rule.MinHeight;
+  shapeIn.Align = rule.Align;
   const ff::TVideoGeometry shape = ff::ComputeVideoGeometry(shapeIn);
+  if (shape.ScaledUp)
+    TFFLogger::Post(llWarning, QStringLiteral("The picture is too small for encoder %1; it is scaled up to %2x%3.")
+                                   .arg(QLatin1String(codec->name)).arg(shape.Width).arg(shape.Height));
   QStringList chain;
   chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs);
   // The user's own filters see the source as cut and turned upright.

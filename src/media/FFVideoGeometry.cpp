@@ -30,6 +30,27 @@ void AddRotation(int rotation, QStringList &filters) {
   else if (rotation == 180) filters << QStringLiteral("hflip") << QStringLiteral("vflip");
 }
 
+// v brought down to a multiple, and not below the minimum (rounded up to a multiple).
+int AlignDown(int v, int multiple, int minimum) {
+  const int aligned = v / multiple * multiple;
+  return aligned >= minimum ? aligned : (minimum + multiple - 1) / multiple * multiple;
+}
+
+// A picture the encoder can write: one below its minimum is scaled up
+// keeping its shape, then each side is brought to the multiple the encoder
+// and the pixel format need. True when it was scaled up.
+bool FitEncoderSize(const TVideoGeometryIn &in, int &w, int &h) {
+  const bool up = w < in.MinWidth || h < in.MinHeight;
+  if (up) {
+    const double scale = std::max(double(in.MinWidth) / w, double(in.MinHeight) / h);
+    w = int(std::ceil(w * scale));
+    h = int(std::ceil(h * scale));
+  }
+  w = AlignDown(w, std::max(in.Align, in.EvenWidth ? 2 : 1), std::max(in.MinWidth, 2));
+  h = AlignDown(h, std::max(in.Align, in.EvenHeight ? 2 : 1), std::max(in.MinHeight, 2));
+  return up;
+}
+
 // Largest picture of display aspect a inside w x h (even sizes).
 void FitInside(double a, int w, int h, int &fw, int &fh) {
   if (double(w) / h > a) {
@@ -72,8 +93,6 @@ int RotationFromMatrixAngle(double angle) {
   return 0;
 }
 
-int EvenDown(int v) { return std::max(2, 2 * (v / 2)); }
-
 TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   TVideoGeometry g;
   AddRotation(in.Rotation, g.Upright);
@@ -90,9 +109,11 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   const bool sourceSize = in.SizeIsSource || in.OutWidth <= 0 || in.OutHeight <= 0;
   if (sourceSize) {
     // The source's own pixels and pixel shape; an odd row or column is cut.
-    g.Width = in.EvenWidth ? EvenDown(uprightW) : uprightW;
-    g.Height = in.EvenHeight ? EvenDown(uprightH) : uprightH;
-    if (g.Width != uprightW || g.Height != uprightH) g.Fit << CropFilter(g.Width, g.Height, 0, 0);
+    g.Width = uprightW;
+    g.Height = uprightH;
+    g.ScaledUp = FitEncoderSize(in, g.Width, g.Height);
+    if (g.ScaledUp) g.Fit << ScaleFilter(g.Width, g.Height);
+    else if (g.Width != uprightW || g.Height != uprightH) g.Fit << CropFilter(g.Width, g.Height, 0, 0);
     g.SarNum = sarNum;
     g.SarDen = sarDen;
     g.Fit << QStringLiteral("setsar=%1/%2").arg(sarNum).arg(sarDen);
@@ -101,6 +122,7 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
 
   g.Width = in.OutWidth;
   g.Height = in.OutHeight;
+  g.ScaledUp = FitEncoderSize(in, g.Width, g.Height);
   const double aspect = double(uprightW) * sarNum / sarDen / uprightH;
   switch (in.Zoom) {
     case TZoomMode::Stretch:

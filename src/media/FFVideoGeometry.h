@@ -31,6 +31,8 @@ struct TVideoGeometryIn {
   bool SizeIsSource = false;      // the requested size names the source's own (cropped) size
   TZoomMode Zoom = TZoomMode::Stretch;
   bool EvenWidth = true, EvenHeight = true;  // the pixel format halves the colour planes that way
+  // The encoder's limits: its smallest picture that decodes and the multiple its sides must be.
+  int MinWidth = 2, MinHeight = 2, Align = 1;
 };
 
 struct TVideoGeometry {
@@ -38,6 +40,7 @@ struct TVideoGeometry {
   int SarNum = 1, SarDen = 1;     // of the output picture
   QStringList Upright;            // the rotation and the crop: the source as the user set it up
   QStringList Fit;                // scaling, padding, centre cut, pixel shape: to the output size
+  bool ScaledUp = false;          // smaller than the encoder's minimum, brought up keeping its shape
   QStringList Filters() const { return Upright + Fit; }
 };
 
@@ -45,9 +48,6 @@ struct TVideoGeometry {
 // from its angle in degrees as av_display_rotation_get gives it (counter-
 // clockwise); angles that are not a quarter turn count as 0.
 int RotationFromMatrixAngle(double angle);
-
-// 2 x (v div 2), at least 2: 4:2:0 pictures need even sizes.
-int EvenDown(int v);
 
 TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in);
 

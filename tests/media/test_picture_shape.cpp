@@ -137,6 +137,12 @@ void TestPictureShape::geometry_data() {
   QTest::newRow("half turn: the bottom named is the upright bottom")
       << "320x240@180" << "0,20,0,0" << "" << "" << "320x220" << "1/1"
       << "hflip,vflip,crop=w=320:h=220:x=0:y=0:exact=1,setsar=1/1";
+  // After "#": the encoder's smallest picture and the multiple of its sides.
+  QTest::newRow("below the encoder's minimum: scaled up keeping the shape")
+      << "2x2#18x2/1" << "0,0,0,0" << "source" << "" << "18x18" << "1/1" << "scale=18:18,setsar=1/1";
+  QTest::newRow("a requested size brought to the encoder's multiple")
+      << "320x240#16x16/16" << "0,0,0,0" << "352x290" << "stretch" << "352x288" << "1/1"
+      << "scale=352:288,setsar=1/1";
 }
 
 void TestPictureShape::geometry() {
@@ -146,6 +152,13 @@ void TestPictureShape::geometry() {
   QFETCH(QString, zoom);
   TVideoGeometryIn in;
   QString s = source;
+  if (s.contains('#')) {
+    const QString rule = s.section('#', 1);
+    in.MinWidth = rule.section('x', 0, 0).toInt();
+    in.MinHeight = rule.section('x', 1).section('/', 0, 0).toInt();
+    in.Align = rule.section('/', 1).toInt();
+    s = s.section('#', 0, 0);
+  }
   if (s.contains('@')) in.Rotation = s.section('@', 1).toInt(), s = s.section('@', 0, 0);
   if (s.contains(':')) {
     in.SarNum = s.section(':', 1).section('/', 0, 0).toInt();
