@@ -41,7 +41,7 @@ int TFFAdmission::ThreadsFor(const TEntry &entry, int waitingFree) const {
   if (FBudget.Cores <= 0) return 0;
   int sharing = std::min(Running() + waitingFree + FExpected, FBudget.Cores);
   if (FBudget.MemoryBytes > 0) {
-    const int64_t one = std::max<int64_t>(1, entry.Estimate(1));
+    const int64_t one = std::max<int64_t>(1, entry.Estimate(1, 1));
     const int64_t left = std::max<int64_t>(0, FBudget.MemoryBytes - MemoryInUse());
     sharing = std::min<int64_t>(sharing, Running() + std::max<int64_t>(1, left / one));
   }
@@ -56,7 +56,11 @@ void TFFAdmission::Admit() {
     if (next == FWaiting.end()) break;
     const int waitingFree = int(std::count_if(FWaiting.begin(), FWaiting.end(), [this](const TEntry &e) { return !IsHeld(e.Owner); }));
     int threads = ThreadsFor(*next, waitingFree);
-    auto bytesWith = [&](int t) { return next->Estimate(t > 0 ? t : ffbudget::LibraryThreads(FBudget.Cores)); };
+    auto bytesWith = [&](int share) {
+      const int auto_ = ffbudget::LibraryThreads(FBudget.Cores);
+      return next->Estimate(share > 0 ? ffbudget::DecoderThreads(share) : auto_,
+                            share > 0 ? ffbudget::EncoderThreads(share) : auto_);
+    };
     int64_t bytes = bytesWith(threads);
     if (!FRunning.empty()) {
       if (FBudget.Cores > 0 && Running() >= FBudget.Cores) break;

@@ -18,9 +18,10 @@
 
 class TFFAdmission {
  public:
-  // Bytes the task holds when it runs with `threads` threads (>= 1).
-  using TEstimate = std::function<int64_t(int threads)>;
-  // The task starts; threads: its decoder and encoder threads, 0 the libraries' choice.
+  // Bytes the task holds when its decoder and encoder run with these threads (>= 1).
+  using TEstimate = std::function<int64_t(int decoderThreads, int encoderThreads)>;
+  // The task starts; threads: its share (ffbudget::DecoderThreads and
+  // EncoderThreads split it), 0 the libraries' choice.
   using TStart = std::function<void(int threads)>;
 
   // measureAtStart: the budget is measured anew whenever a task asks while

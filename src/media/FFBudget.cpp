@@ -191,9 +191,13 @@ int ThreadsPerTask(int cores, int sharing) {
   return std::max(1, (3 * cores + sharing) / (2 * sharing));
 }
 
+int DecoderThreads(int share) { return share >= 2 ? std::max(1, share / 4) : share; }
+
+int EncoderThreads(int share) { return share >= 2 ? 2 * share : share; }
+
 int LibraryThreads(int cores) { return std::max(1, (3 * std::max(1, cores)) / 2); }
 
-int64_t EstimateTaskBytes(const TFFTaskShape &shape, int threads) {
+int64_t EstimateTaskBytes(const TFFTaskShape &shape, int decoderThreads, int encoderThreads) {
   // Megabytes per million pixels: a fixed part (reference and lookahead
   // pictures) and a part per thread (the pictures each thread works on).
   struct TCost {
@@ -202,7 +206,8 @@ int64_t EstimateTaskBytes(const TFFTaskShape &shape, int threads) {
   };
   static const TCost encoders[] = {
       {"libx264", 170, 12}, {"libx265", 320, 24}, {"libvpx", 100, 6}, {"libaom", 200, 12}, {"libsvtav1", 250, 12}};
-  const double t = std::max(1, threads);
+  const double t = std::max(1, decoderThreads);
+  const double te = encoderThreads >= 1 ? encoderThreads : t;
   const double inPixels = double(shape.InWidth) * shape.InHeight / 1e6;
   const double outPixels = double(shape.OutWidth) * shape.OutHeight / 1e6;
   TCost encoder{"", 8, 1};
@@ -210,7 +215,7 @@ int64_t EstimateTaskBytes(const TFFTaskShape &shape, int threads) {
     if (shape.Encoder.startsWith(cost.Prefix)) encoder = cost;
   double megabytes = 40;                           // contexts, packets, sound, buffers
   megabytes += inPixels * (15 + 4.5 * t);          // decoder, its frame threads and the filters
-  if (!shape.Encoder.isEmpty()) megabytes += outPixels * (encoder.Fixed + encoder.PerThread * t);
+  if (!shape.Encoder.isEmpty()) megabytes += outPixels * (encoder.Fixed + encoder.PerThread * te);
   return int64_t(std::ceil(megabytes * 1024 * 1024));
 }
 

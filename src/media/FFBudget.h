@@ -59,15 +59,23 @@ int UsableCores(const QString &root, int onlineCores);
 TFFBudget Measure(const QString &root = QStringLiteral("/"));
 int OnlineCores();  // the cores this process may be scheduled on
 
-// Threads a task's decoder and encoder each get when `sharing` tasks run
-// together on `cores`: 0 (the libraries' own choice) for a task alone or
-// without a core limit, else about one and a half per core among them,
-// as the libraries choose for one task.
+// A task's share of the threads when `sharing` tasks run together on
+// `cores`: 0 (the libraries' own choice) for a task alone or without a core
+// limit, else about one and a half per core among them, as the libraries
+// choose for one task.
 int ThreadsPerTask(int cores, int sharing);
+// How a share (0: the libraries' choice) is split. Among other tasks the
+// decoder, a small part of the work, gets few threads (each frame thread
+// costs some CPU and memory), and the encoder twice the share: its threads
+// often wait on each other, and as the first tasks of a batch end, the
+// ones still running take up the cores they leave.
+int DecoderThreads(int share);
+int EncoderThreads(int share);
 // The threads the libraries choose themselves on `cores` cores.
 int LibraryThreads(int cores);
 // Bytes one task is expected to hold at its peak, from measured runs of
-// the encoders at several frame sizes and thread counts (threads >= 1).
-int64_t EstimateTaskBytes(const TFFTaskShape &shape, int threads);
+// the encoders at several frame sizes and thread counts (threads >= 1;
+// encoderThreads below 1: as many as the decoder's).
+int64_t EstimateTaskBytes(const TFFTaskShape &shape, int decoderThreads, int encoderThreads = 0);
 
 }  // namespace ffbudget

@@ -113,7 +113,7 @@ void TFFEncoder::AskToRun(TEncodeTask &task) {
   const int index = task.Index();
   const quint64 run = FRunId;
   FTickets[index] = FAdmission->Ask(
-      this, [shape](int threads) { return ffbudget::EstimateTaskBytes(shape, threads); },
+      this, [shape](int decoderThreads, int encoderThreads) { return ffbudget::EstimateTaskBytes(shape, decoderThreads, encoderThreads); },
       [this, &task, index, run](int threads) {
         task.Start(run, FPriority, FProgressInterval, threads);
         TProgressInfo admitted;

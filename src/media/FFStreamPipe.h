@@ -3,9 +3,12 @@
 // stream, and the task's error.
 #include "FFCommon.h"
 #include "FFPresets.h"
+#include "FFStreamWorker.h"
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 // A failure of the task; caught in TTranscoder::Run and reported as its error text.
@@ -29,12 +32,20 @@ struct TStreamPipe {
   ff::FilterGraph Graph;
   AVFilterContext *Src = nullptr, *Sink = nullptr;
   ff::Frame Decoded = ff::NewFrame();
-  bool DecoderDrained = false;
-  bool Finished = false;               // the graph has ended (end of input or of the recording time)
-  bool EncoderFlushed = false;
+  ff::Frame Filtered = ff::NewFrame();
+  ff::Packet Encoded = ff::NewPacket();
+  // No more input is wanted: the graph has ended (end of input or of the
+  // recording time) or the encoder has its last picture. Read by the task's thread.
+  std::atomic<bool> Finished{false};
+  bool EncoderFlushed = false;         // on the encoding side: the encoder has had its end
   int64_t LastPts = AV_NOPTS_VALUE;    // encoder time base, to keep timestamps rising
   int64_t NextInPts = AV_NOPTS_VALUE;  // stream time base, for pictures without a timestamp
   int InputFrames = 0, OutputFrames = 0;  // pictures handed to the hooks
   int EncodedFrames = 0;
-  ff::Sws ToImage, FromImage;
+  ff::Sws InputToImage, InputFromImage;  // the hook pictures, before the graph
+  ff::Sws ToImage, FromImage;            // and after it
+  // A sound stream is decoded and encoded on Worker; a picture stream is
+  // decoded on the task's thread and encoded on Worker. Declared last: the
+  // worker stops before anything its jobs use is freed.
+  std::unique_ptr<TStreamWorker> Worker;
 };

@@ -2,6 +2,7 @@
 
 #include "FFStreamPipe.h"
 
+#include "FFBudget.h"
 #include "FFDecodeUtil.h"
 #include "FFCodecConstraints.h"
 #include "FFEncodeTask.h"
@@ -123,6 +124,7 @@ void TTranscoder::Open() {
                                 .arg(QLatin1String(FPlan.Format->name)));
   WriteHeader();
   SeekInput();
+  StartStreamWorkers();
   FLastProgress = std::chrono::steady_clock::now();
 }
 
@@ -163,7 +165,7 @@ void TTranscoder::ChooseStreams() {
       pipe->In = in;
       pipe->Codec = kind.codec;
       QString error;
-      pipe->Dec = ff::OpenStreamDecoder(in, error, FTask.FThreads);
+      pipe->Dec = ff::OpenStreamDecoder(in, error, ffbudget::DecoderThreads(FTask.FThreads));
       if (!pipe->Dec) Throw(error);
       if (kind.type == AVMEDIA_TYPE_VIDEO) OpenVideoPipe(*pipe);
       else OpenAudioPipe(*pipe);
@@ -282,7 +284,7 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(pipe.Sink);
   enc->framerate = rate;
   enc->time_base = av_inv_q(rate);
-  enc->thread_count = FTask.FThreads;
+  enc->thread_count = ffbudget::EncoderThreads(FTask.FThreads);
   if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
   pipe.Out->avg_frame_rate = rate;

@@ -1,6 +1,7 @@
 #pragma once
 // The decode-filter-encode loop of one task, run on the task's worker
-// thread: input streams are decoded, shaped by one filter graph per stream
+// thread and, for the picture's encoding and the sound, on a stream worker
+// each: input streams are decoded, shaped by one filter graph per stream
 // (trim; display rotation, crop and the zoom mode to the output size as
 // FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and
 // encoded into the output. The output is written under a temporary name and
@@ -10,12 +11,14 @@
 #include "FFCommon.h"
 #include "FFOutputFile.h"
 #include "FFOutputSetup.h"
+#include "FFStreamWorker.h"
 
 #include <QImage>
 #include <QString>
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TEncodeTask;
@@ -46,6 +49,10 @@ class TTranscoder {
   void CloseOutput();
   void DiscardOutput();
   void SeekInput();
+  void StartStreamWorkers();
+  void PushJob(TStreamPipe &pipe, TStreamWorker::TJob job);
+  void HandPacketToWorker(TStreamPipe &pipe, AVPacket *packet);
+  void HandFrameToWorker(TStreamPipe &pipe, AVFrame *frame);
   void Loop();
   void Decode(TStreamPipe &pipe, const AVPacket *packet);
   void Filter(TStreamPipe &pipe, AVFrame *frame);
@@ -53,6 +60,7 @@ class TTranscoder {
   void Encode(TStreamPipe &pipe, AVFrame *frame);
   void FinishPipe(TStreamPipe &pipe);
   void Flush();
+  void FlushPipe(TStreamPipe &pipe);
   void CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame);
   void CallAudioHook(TStreamPipe &pipe, AVFrame *frame);
   void ReportProgress(int64_t doneUs, bool force);
@@ -66,8 +74,11 @@ class TTranscoder {
   std::vector<std::unique_ptr<TStreamPipe>> FPipes;
   std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
   ff::Packet FPacket = ff::NewPacket();
-  ff::Packet FOutPacket = ff::NewPacket();
-  ff::Frame FFiltered = ff::NewFrame();
+  // Jobs waiting for a stream's worker: enough to ride out an uneven
+  // picture, few enough to keep the memory and the interleaving in hand.
+  static constexpr size_t VideoQueueLength = 4;
+  static constexpr size_t AudioQueueLength = 128;
+  std::mutex FMuxLock;  // the muxer is written from the streams' threads
   bool FStopped = false;
   QString FError;
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file

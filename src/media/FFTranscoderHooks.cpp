@@ -2,7 +2,8 @@
 // handler touches it, and written back only when it was drawn on; an
 // overlay the handler hands over is blended straight into the engine's
 // picture. No lock is held here: hooks of different tasks run at the same
-// time, each task's one after another on its own thread.
+// time, and so do a task's input, output and sound hooks, each kind one
+// after another on its own thread.
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct THookPictureSource {
   AVFrame *Frame;
-  TStreamPipe *Pipe;
+  ff::Sws *ToImage, *FromImage;  // the hook's own: input and output hooks of a task run at the same time
   int BitsPerPixel;
   QImage Image;
   qint64 MadeKey = 0;  // the picture's cache key as made: unchanged means nothing was drawn
@@ -36,15 +37,15 @@ QImage::Format HookImageFormat(int bits) { return bits == 32 ? QImage::Format_RG
 QImage *MakeHookPicture(void *context) {
   auto *src = static_cast<THookPictureSource *>(context);
   AVFrame *f = src->Frame;
-  src->Pipe->ToImage.reset(sws_getCachedContext(src->Pipe->ToImage.release(), f->width, f->height,
+  src->ToImage->reset(sws_getCachedContext(src->ToImage->release(), f->width, f->height,
                                                 AVPixelFormat(f->format), f->width, f->height,
                                                 HookPixelFormat(src->BitsPerPixel), SWS_BICUBIC, nullptr, nullptr,
                                                 nullptr));
   src->Image = QImage(f->width, f->height, HookImageFormat(src->BitsPerPixel));
-  if (!src->Pipe->ToImage || src->Image.isNull()) return nullptr;
+  if (!(*src->ToImage) || src->Image.isNull()) return nullptr;
   uint8_t *dst[4] = {src->Image.bits(), nullptr, nullptr, nullptr};
   int stride[4] = {int(src->Image.bytesPerLine()), 0, 0, 0};
-  sws_scale(src->Pipe->ToImage.get(), f->data, f->linesize, 0, f->height, dst, stride);
+  sws_scale(src->ToImage->get(), f->data, f->linesize, 0, f->height, dst, stride);
   src->MadeKey = src->Image.cacheKey();
   return &src->Image;
 }
@@ -55,13 +56,13 @@ void WriteBack(THookPictureSource &src) {
   if (img.isNull() || img.width() != f->width || img.height() != f->height) return;  // a replaced picture of another size
   const QImage converted = img.format() == HookImageFormat(src.BitsPerPixel) ? img : img.convertToFormat(HookImageFormat(src.BitsPerPixel));
   Check(av_frame_make_writable(f), QStringLiteral("Out of memory"));
-  src.Pipe->FromImage.reset(sws_getCachedContext(src.Pipe->FromImage.release(), f->width, f->height,
+  src.FromImage->reset(sws_getCachedContext(src.FromImage->release(), f->width, f->height,
                                                  HookPixelFormat(src.BitsPerPixel), f->width, f->height,
                                                  AVPixelFormat(f->format), SWS_BICUBIC, nullptr, nullptr, nullptr));
-  if (!src.Pipe->FromImage) return;
+  if (!(*src.FromImage)) return;
   const uint8_t *in[4] = {converted.constBits(), nullptr, nullptr, nullptr};
   int stride[4] = {int(converted.bytesPerLine()), 0, 0, 0};
-  sws_scale(src.Pipe->FromImage.get(), in, stride, 0, f->height, f->data, f->linesize);
+  sws_scale(src.FromImage->get(), in, stride, 0, f->height, f->data, f->linesize);
 }
 
 template <class F>
@@ -85,7 +86,12 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   auto &handler = input ? owner->OnVideoInputHook : owner->OnVideoOutputHook;
   if (!enabled || !handler) return;
   int &counter = input ? pipe.InputFrames : pipe.OutputFrames;
-  THookPictureSource source{frame, &pipe, FPlan.HookBitsPerPixel, QImage(), 0};
+  THookPictureSource source{frame,
+                            input ? &pipe.InputToImage : &pipe.ToImage,
+                            input ? &pipe.InputFromImage : &pipe.FromImage,
+                            FPlan.HookBitsPerPixel,
+                            QImage(),
+                            0};
   THookInfo info;
   info.TaskIndex = FTask.FIndex;
   info.Picture.SetMaker(MakeHookPicture, &source);

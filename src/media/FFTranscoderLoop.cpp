@@ -1,4 +1,7 @@
 // The running part of a task: read, decode, filter, hook, encode, write.
+// The task's thread reads and decodes the picture; the picture's encoding
+// and each sound stream go to workers of their own (TStreamWorker), which
+// write to the muxer under FMuxLock.
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -18,7 +21,7 @@ void TTranscoder::Loop() {
       FStopped = true;
       return;
     }
-    if (std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Finished; })) return;
+    if (std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Finished.load(); })) return;
     const int ret = av_read_frame(FIn, FPacket.get());
     if (ret == AVERROR(EAGAIN)) continue;
     if (ret < 0) {
@@ -37,7 +40,8 @@ void TTranscoder::Loop() {
         FDoneUs = std::max(FDoneUs, us);
       }
       ReportProgress(FDoneUs, false);
-      Decode(*pipe, FPacket.get());
+      if (pipe->Type == AVMEDIA_TYPE_AUDIO && pipe->Worker) HandPacketToWorker(*pipe, FPacket.get());
+      else Decode(*pipe, FPacket.get());
     }
     av_packet_unref(FPacket.get());
   }
@@ -78,23 +82,58 @@ void TTranscoder::Filter(TStreamPipe &pipe, AVFrame *frame) {
 
 void TTranscoder::PullFiltered(TStreamPipe &pipe) {
   for (;;) {
-    const int ret = av_buffersink_get_frame(pipe.Sink, FFiltered.get());
+    const int ret = av_buffersink_get_frame(pipe.Sink, pipe.Filtered.get());
     if (ret == AVERROR(EAGAIN)) return;
     if (ret == AVERROR_EOF) {
       FinishPipe(pipe);
       return;
     }
     Check(ret, QStringLiteral("Filtering failed"));
-    Encode(pipe, FFiltered.get());
+    if (pipe.Type == AVMEDIA_TYPE_VIDEO && pipe.Worker) HandFrameToWorker(pipe, pipe.Filtered.get());
+    else Encode(pipe, pipe.Filtered.get());
   }
 }
 
+namespace {
+std::shared_ptr<AVPacket> TakePacket(AVPacket *packet) {
+  std::shared_ptr<AVPacket> held(av_packet_alloc(), [](AVPacket *p) { av_packet_free(&p); });
+  if (!held) Throw(QStringLiteral("Out of memory"));
+  av_packet_move_ref(held.get(), packet);
+  return held;
+}
+
+std::shared_ptr<AVFrame> TakeFrame(AVFrame *frame) {
+  std::shared_ptr<AVFrame> held(frame ? av_frame_alloc() : nullptr, [](AVFrame *f) { av_frame_free(&f); });
+  if (frame && !held) Throw(QStringLiteral("Out of memory"));
+  if (frame) av_frame_move_ref(held.get(), frame);
+  return held;
+}
+}  // namespace
+
+// A worker that has failed takes no more: Finish throws its error on this thread.
+void TTranscoder::PushJob(TStreamPipe &pipe, TStreamWorker::TJob job) {
+  if (pipe.Worker->Push(std::move(job))) return;
+  pipe.Worker->Finish();
+  Throw(QStringLiteral("Converting %1 stopped").arg(FTask.FInputName));  // not reached: the worker had failed
+}
+
+void TTranscoder::HandPacketToWorker(TStreamPipe &pipe, AVPacket *packet) {
+  PushJob(pipe, [this, p = &pipe, held = TakePacket(packet)] { Decode(*p, held.get()); });
+}
+
+// nullptr: the encoder's end.
+void TTranscoder::HandFrameToWorker(TStreamPipe &pipe, AVFrame *frame) {
+  PushJob(pipe, [this, p = &pipe, held = TakeFrame(frame)] { Encode(*p, held.get()); });
+}
+
+// On the picture's worker when it has one. nullptr: the end, given once.
 void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
   AVCodecContext *enc = pipe.Enc.get();
-  if (frame && pipe.Finished) {
-    av_frame_unref(frame);
+  if (pipe.EncoderFlushed) {
+    if (frame) av_frame_unref(frame);
     return;
   }
+  if (!frame) pipe.EncoderFlushed = true;
   if (frame) {
     if (frame->pts != AV_NOPTS_VALUE)
       frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(pipe.Sink), enc->time_base);
@@ -106,7 +145,8 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
     if (pipe.Type == AVMEDIA_TYPE_VIDEO) {
       if (FPlan.MaxVideoFrames > 0 && pipe.EncodedFrames >= FPlan.MaxVideoFrames) {
         av_frame_unref(frame);
-        return FinishPipe(pipe);
+        pipe.Finished = true;
+        return Encode(pipe, nullptr);
       }
       ++pipe.EncodedFrames;
       frame->pict_type = AV_PICTURE_TYPE_NONE;
@@ -120,38 +160,66 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
   if (ret == AVERROR_EOF) return;
   Check(ret, QStringLiteral("Encoding with %1 failed").arg(QLatin1String(pipe.Codec->name)));
   for (;;) {
-    ret = avcodec_receive_packet(enc, FOutPacket.get());
+    AVPacket *packet = pipe.Encoded.get();
+    ret = avcodec_receive_packet(enc, packet);
     if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return;
     Check(ret, QStringLiteral("Encoding with %1 failed").arg(QLatin1String(pipe.Codec->name)));
-    av_packet_rescale_ts(FOutPacket.get(), enc->time_base, pipe.Out->time_base);
-    FOutPacket->stream_index = pipe.Out->index;
-    int written = av_interleaved_write_frame(FOut.get(), FOutPacket.get());
-    // A failed write of the buffered data (a full disk) is not always
-    // returned at once; the task ends at the first one, not at the trailer.
-    if (written >= 0 && FOut->pb && FOut->pb->error < 0) written = FOut->pb->error;
+    av_packet_rescale_ts(packet, enc->time_base, pipe.Out->time_base);
+    packet->stream_index = pipe.Out->index;
+    int written;
+    {
+      std::lock_guard<std::mutex> guard(FMuxLock);
+      written = av_interleaved_write_frame(FOut.get(), packet);
+      // A failed write of the buffered data (a full disk) is not always
+      // returned at once; the task ends at the first one, not at the trailer.
+      if (written >= 0 && FOut->pb && FOut->pb->error < 0) written = FOut->pb->error;
+    }
     Check(written, QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
   }
 }
 
+// On the decoding side: the graph has given its last frame.
 void TTranscoder::FinishPipe(TStreamPipe &pipe) {
-  if (pipe.Finished) return;
-  pipe.Finished = true;
-  Encode(pipe, nullptr);
+  if (pipe.Finished.exchange(true)) return;
+  if (pipe.Type == AVMEDIA_TYPE_VIDEO && pipe.Worker) HandFrameToWorker(pipe, nullptr);
+  else Encode(pipe, nullptr);
 }
 
+// Every picture stream is encoded on a worker of its own; with a picture to
+// work, each sound stream is worked on one too. A sound alone stays on the
+// task's thread.
+void TTranscoder::StartStreamWorkers() {
+  const bool picture = std::any_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Type == AVMEDIA_TYPE_VIDEO; });
+  if (!picture) return;
+  for (auto &p : FPipes) {
+    if (p->Type == AVMEDIA_TYPE_VIDEO) p->Worker = std::make_unique<TStreamWorker>(VideoQueueLength);
+    else if (p->Type == AVMEDIA_TYPE_AUDIO) p->Worker = std::make_unique<TStreamWorker>(AudioQueueLength);
+  }
+}
+
+// The sound workers drain while the task's thread drains the picture.
 void TTranscoder::Flush() {
   for (auto &p : FPipes) {
-    TStreamPipe &pipe = *p;
-    if (pipe.Finished) continue;
-    if (!FStopped) Decode(pipe, nullptr);
-    if (!pipe.Finished) {
-      // The input ends after its last frame's duration (a still picture lasts one frame).
-      const int64_t end = pipe.NextInPts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : pipe.NextInPts - RelativeStartTs(pipe.In);
-      Check(av_buffersrc_close(pipe.Src, end, AV_BUFFERSRC_FLAG_PUSH), QStringLiteral("Filtering failed"));
-      PullFiltered(pipe);
-    }
-    FinishPipe(pipe);
+    if (p->Type != AVMEDIA_TYPE_AUDIO || !p->Worker) continue;
+    PushJob(*p, [this, pipe = p.get()] { FlushPipe(*pipe); });
+    p->Worker->Close();
   }
+  for (auto &p : FPipes)
+    if (p->Type != AVMEDIA_TYPE_AUDIO || !p->Worker) FlushPipe(*p);
+  for (auto &p : FPipes)
+    if (p->Worker) p->Worker->Finish();
+}
+
+void TTranscoder::FlushPipe(TStreamPipe &pipe) {
+  if (pipe.Finished) return;
+  if (!FStopped) Decode(pipe, nullptr);
+  if (!pipe.Finished) {
+    // The input ends after its last frame's duration (a still picture lasts one frame).
+    const int64_t end = pipe.NextInPts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : pipe.NextInPts - RelativeStartTs(pipe.In);
+    Check(av_buffersrc_close(pipe.Src, end, AV_BUFFERSRC_FLAG_PUSH), QStringLiteral("Filtering failed"));
+    PullFiltered(pipe);
+  }
+  FinishPipe(pipe);
 }
 
 void TTranscoder::ReportProgress(int64_t doneUs, bool force) {

@@ -18,7 +18,7 @@ struct TBoard {
 
   void Ask(int task, int64_t bytes, const void *owner = nullptr) {
     Tickets[task] = Admission.Ask(
-        owner ? owner : &Owner1, [bytes](int) { return bytes; },
+        owner ? owner : &Owner1, [bytes](int, int) { return bytes; },
         [this, task](int threads) {
           Started << task;
           Threads[task] = threads;
@@ -152,10 +152,12 @@ void TestAdmission::fewerThreadsWhenOnlyThatFits() {
   // beside the running one, it starts with one thread rather than wait.
   TFFAdmission admission(Budget(1000, 16));
   QList<int> threads;
-  admission.Ask(this, [](int) { return int64_t(200); }, [&threads](int t) { threads << t; });
-  admission.Ask(this, [](int t) { return int64_t(300 + 100 * t); }, [&threads](int t) { threads << t; });
+  admission.Ask(this, [](int, int) { return int64_t(200); }, [&threads](int t) { threads << t; });
+  admission.Ask(this, [](int, int encoder) { return int64_t(300 + 100 * encoder); }, [&threads](int t) { threads << t; });
   admission.Admit();
-  QCOMPARE(threads, (QList<int>{12, 1}));  // two share sixteen cores; 200 + 1500 did not fit, 200 + 400 did
+  // Two share sixteen cores: a share of 12 gives the encoder 24 threads, and
+  // 200 + 2700 did not fit; one thread each, 200 + 400 did.
+  QCOMPARE(threads, (QList<int>{12, 1}));
   QCOMPARE(admission.MemoryInUse(), int64_t(600));
 }
 

@@ -57,6 +57,7 @@ class TestBudget : public QObject {
   void measureGivesTasksAShareOfTheFreeMemory();
   void threadsShareTheCores_data();
   void threadsShareTheCores();
+  void shareSplitsBetweenDecoderAndEncoder();
   void estimateFollowsFrameSizeEncoderAndThreads();
 };
 
@@ -240,6 +241,15 @@ void TestBudget::threadsShareTheCores() {
   QFETCH(int, cores);
   QFETCH(int, sharing);
   QTEST(ThreadsPerTask(cores, sharing), "expected");
+}
+
+// A share goes mostly to the encoder; alone (0) or at one thread it is not split.
+void TestBudget::shareSplitsBetweenDecoderAndEncoder() {
+  const int rows[][3] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 4}, {6, 1, 12}, {12, 3, 24}};
+  for (const auto &row : rows) {
+    QCOMPARE(DecoderThreads(row[0]), row[1]);
+    QCOMPARE(EncoderThreads(row[0]), row[2]);
+  }
 }
 
 void TestBudget::estimateFollowsFrameSizeEncoderAndThreads() {

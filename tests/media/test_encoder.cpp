@@ -64,6 +64,7 @@ class TestEncoder : public QObject {
   void takesOverTheProbedFile_data();
   void takesOverTheProbedFile();
   void subtitlesRefusedNotDropped();
+  void streamsAsTheFfmpegToolMakesThem();
   void volumeOnThe256Scale();
 };
 
@@ -314,6 +315,37 @@ void TestEncoder::takesOverTheProbedFile() {
   const QString hashes = StreamHashes(dir + "/named.avi");
   QCOMPARE(hashes.count('\n'), 2);
   QCOMPARE(StreamHashes(dir + "/opened.avi"), hashes);
+}
+
+// The picture and the sound are encoded on threads of their own: each
+// stream is still what the ffmpeg tool makes of the same source with the
+// same values, and two runs give the same file, byte for byte (the muxer
+// interleaves the streams the same way whichever thread is ahead).
+void TestEncoder::streamsAsTheFfmpegToolMakesThem() {
+  const QString dir = NewTempDir(), source = Fixture("long.mp4");
+  TOutputOptions out;
+  out.VideoCodec = "mpeg4";
+  out.VideoBitrate = 768000;
+  out.AudioCodec = "aac";
+  out.AudioBitrate = 128000;
+  out.AudioSampleRate = 44100;
+  out.AudioChannels = 2;
+  // One at a time: the encoder's slices follow the threads it gets.
+  for (const QString name : {"first.mp4", "second.mp4"}) {
+    TRun run;
+    QCOMPARE(run.Encoder.AddTask(source, TInputOptions()), 0);
+    QVERIFY2(run.Encoder.SetOutputFile(0, dir + "/" + name, out), qPrintable(run.Encoder.LastErrorText()));
+    QVERIFY(run.StartAndWait());
+    QVERIFY2(run.Ends.value(0).Completed, qPrintable(run.Ends.value(0).ErrorText));
+  }
+  QVERIFY(Ffmpeg({"-nostdin", "-i", source, "-c:v", "mpeg4", "-b:v", "768k", "-c:a", "aac", "-b:a", "128k", "-ar",
+                  "44100", "-ac", "2", dir + "/tool.mp4"}));
+  const QString hashes = StreamHashes(dir + "/tool.mp4");
+  QCOMPARE(hashes.count('\n'), 2);
+  QCOMPARE(StreamHashes(dir + "/first.mp4"), hashes);
+  QFile first(dir + "/first.mp4"), second(dir + "/second.mp4");
+  QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+  QVERIFY(first.readAll() == second.readAll());
 }
 
 void TestEncoder::notLoadedText() {
