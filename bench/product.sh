@@ -27,9 +27,9 @@ rm -rf "$tmp"
 mkdir -p "$tmp"
 trap 'rm -rf "$tmp"' EXIT
 
-ROUNDS_ONE=${ROUNDS_ONE:-5}
-ROUNDS_SHORT=${ROUNDS_SHORT:-9}
-ROUNDS_MANY=${ROUNDS_MANY:-3}
+ROUNDS_ONE=${ROUNDS_ONE:-7}
+ROUNDS_SHORT=${ROUNDS_SHORT:-15}
+ROUNDS_MANY=${ROUNDS_MANY:-5}
 
 # The source, made once: 10 s of 25 fps 720p video with noise in every
 # picture (nothing to predict, so decoding costs) and a stereo tone.

@@ -1,6 +1,7 @@
 #pragma once
 // TFFEncoder: converts media files; each task reads one input and writes one
-// output, on a worker thread of its own.
+// output, on worker threads of its own (one reads and decodes, one encodes
+// the picture, one works each sound stream).
 //
 // Admission. The tasks of a start run at once as far as a budget of memory
 // and cores allows (TFFAdmission: by default one shared by every encoder of
@@ -12,7 +13,8 @@
 // from starting; Stop ends them as stopped (an end-of-task notification,
 // not Completed, no error, no file written). Each task's decoder and encoder
 // get their thread count when it starts, from the cores and the tasks
-// running beside it (the libraries' own choice when it runs alone).
+// running beside it (the libraries' own choice when it runs alone; among
+// others, mostly the encoder's).
 //
 // Threads. Every public member function is called on the thread that owns
 // the encoder (the user-interface thread). OnProgress and OnTerminate are
@@ -20,8 +22,9 @@
 // notification (OnTerminate with TaskIndex -1) comes after every end-of-task
 // notification of that start has been handled. OnVideoInputHook,
 // OnVideoOutputHook and OnAudioHook are raised on the worker threads: the
-// calls of one task come one after another, those of different tasks may run
-// at the same time (the encoder holds no lock across them); set them before
+// calls of one hook for one task come one after another; the three hooks of
+// a task (each on its own thread) and those of different tasks may run at
+// the same time (the encoder holds no lock across them); set them before
 // StartTask. A hook that throws is logged ("Error occurs VideoHook event: ...")
 // and its picture is encoded unchanged.
 #include "FFBudget.h"
