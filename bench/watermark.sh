@@ -7,7 +7,7 @@
 # least and the largest. Times are the conversions' own, from opening the
 # inputs to the all-done notification. The source is costly to decode (a
 # mandelbrot with noise at 720p, encoded at a high bitrate).
-#   bench/watermark.sh BUILD_FOLDER      (WATERMARK_ROUNDS, default 7)
+#   bench/watermark.sh BUILD_FOLDER      (WATERMARK_ROUNDS, default 9)
 # Prints product.watermark-ratio (one file), product.watermark-two-files-ratio,
 # and product.watermark-on-picture-ratio (the same text drawn onto the hook
 # picture, the path of a drawing handler, for comparison), each in wall time
@@ -17,7 +17,7 @@ build="$1"
 bench="$build/bench/bench_watermark"
 app="$build/app"
 work="$build/bench-watermark-data"
-rounds="${WATERMARK_ROUNDS:-7}"
+rounds="${WATERMARK_ROUNDS:-9}"
 mkdir -p "$work/out"
 for n in 1 2; do
   clip="$work/source$n.mp4"
