@@ -2,6 +2,7 @@
 
 #include "EntyProfile.h"
 #include "FFAdmission.h"
+#include "FFBudget.h"
 #include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -16,9 +17,8 @@
 
 #include <algorithm>
 
-TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console,
-                     QObject *parent)
-    : QObject(parent), FSettings(settings), FConsole(console) {
+TCliBatch::TCliBatch(const QStringList &inputs, TCliConsole &console, QObject *parent)
+    : QObject(parent), FConsole(console) {
   for (const QString &input : inputs) {
     auto job = std::make_unique<TCliJob>();
     job->Index = int(FJobs.size());
@@ -37,7 +37,9 @@ TCliBatch::TCliBatch(const TCliRunSettings &settings, const QStringList &inputs,
   };
 }
 
-TCliBatch::~TCliBatch() = default;
+// A batch given up before it started (a wrong profile, say) waits only for
+// the probes already running.
+TCliBatch::~TCliBatch() { FProbes.clear(); }
 
 void TCliBatch::SetVerbose(bool verbose) { FLogger->SetLogLevel(verbose ? llInfo : llFatal); }
 
@@ -46,17 +48,26 @@ void TCliBatch::EngineLog(qint64 threadId, int level, const QString &message) {
   if (!text.isEmpty()) FConsole.Error(QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(text));
 }
 
-void TCliBatch::Start() {
+void TCliBatch::StartProbing(const QString &libFolder) {
+  if (FProbingStarted) return;
+  FProbingStarted = true;
+  // The probes need the libraries; when they cannot be loaded, each file's
+  // probe fails with the reason.
+  TFFDecoder loader;
+  if (!loader.LibrariesLoaded()) loader.LoadLibraries(libFolder);
+  ProbeAhead();
+}
+
+void TCliBatch::Start(const TCliRunSettings &settings) {
+  FSettings = settings;
   if (FJobs.empty()) {
     FConsole.Error(QStringLiteral("vconv-cli: no media files to convert"));
     FDone = true;
     if (OnFinished) OnFinished(ceFailed);
     return;
   }
-  // The probes need the libraries; when they cannot be loaded, each file's
-  // probe fails with the reason.
-  TFFDecoder loader;
-  if (!loader.LibrariesLoaded()) loader.LoadLibraries(FSettings.LibFolder);
+  StartProbing(settings.LibFolder);
+  FStarted = true;
   StartNext();
 }
 
@@ -64,10 +75,17 @@ bool TCliBatch::NameTaken(const QString &name) const {
   return FPlannedOutputs.contains(name) || QFileInfo::exists(name);
 }
 
+// No more files run at once than there are cores (the engine would keep
+// the others waiting anyway), so no more are held open: a folder of
+// thousands would run out of file handles.
+int TCliBatch::RunLimit() const {
+  return std::min(MaxJobs > 0 ? MaxJobs : int(FJobs.size()), std::max(1, ffbudget::OnlineCores()));
+}
+
 void TCliBatch::StartNext() {
-  if (FScheduling) return;   // a file that fails at once ends inside Launch
+  if (FScheduling || !FStarted) return;   // a file that fails at once ends inside Launch
   FScheduling = true;
-  const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
+  const int limit = RunLimit();
   while (!FInterrupted && FNext < FJobs.size() && FRunning < limit && FJobs[FNext]->Probed) {
     // The engine hears how many files follow this one, so the first ones do not take every core.
     TFFAdmission::Shared().ExpectMore(int(std::min<size_t>(FJobs.size() - FNext, size_t(limit - FRunning))) - 1);
@@ -82,8 +100,7 @@ void TCliBatch::StartNext() {
 // Keeps the files that may start next probed: every free place and two more,
 // so a file that ends is followed at once.
 void TCliBatch::ProbeAhead() {
-  const int limit = MaxJobs > 0 ? MaxJobs : int(FJobs.size());
-  const size_t ahead = size_t(std::max(0, limit - FRunning)) + 2;
+  const size_t ahead = size_t(std::max(0, RunLimit() - FRunning)) + 2;
   QThread *home = thread();
   while (!FInterrupted && FNextProbe < FJobs.size() && FNextProbe - FNext < ahead) {
     TCliJob *job = FJobs[FNextProbe++].get();

@@ -7,7 +7,8 @@
 //
 // Files are probed on a pool of worker threads, several at once and a few
 // ahead of the files that may start; they start in the order given, so that
-// output names come out as they would one after another.
+// output names come out as they would one after another. Probing needs no
+// catalog: it begins while the catalog is still loading.
 #include "UnitCliJob.h"
 
 #include <QObject>
@@ -23,15 +24,18 @@ class TFFLogger;
 class TCliBatch : public QObject {
   Q_OBJECT
  public:
-  TCliBatch(const TCliRunSettings &settings, const QStringList &inputs, TCliConsole &console, QObject *parent = nullptr);
-  ~TCliBatch() override;
+  TCliBatch(const QStringList &inputs, TCliConsole &console, QObject *parent = nullptr);
+  ~TCliBatch() override;  // probes not yet begun are dropped
 
   bool Json = false;
   void SetVerbose(bool verbose);        // engine messages up to llInfo, else fatal ones only
   int MaxJobs = 0;                      // 0: as many at once as the engine admits
   std::function<void(int exitCode)> OnFinished;
 
-  void Start();
+  // Probes the first files with the libraries of libFolder (set MaxJobs first).
+  void StartProbing(const QString &libFolder);
+  // Converts with the profile and values of settings (probing too, if not begun).
+  void Start(const TCliRunSettings &settings);
   // A stop signal: no further file starts, running ones stop and close
   // their outputs; the batch then finishes with exitCode.
   void Interrupt(int exitCode = ceInterrupted);
@@ -39,6 +43,7 @@ class TCliBatch : public QObject {
   const std::vector<std::unique_ptr<TCliJob>> &Jobs() const { return FJobs; }
 
  private:
+  int RunLimit() const;
   void StartNext();
   void ProbeAhead();
   void ProbeDone(TCliJob &job);
@@ -64,6 +69,8 @@ class TCliBatch : public QObject {
   bool FInterrupted = false;
   int FInterruptCode = ceInterrupted;
   bool FScheduling = false;
+  bool FProbingStarted = false;
+  bool FStarted = false;                // the settings are there: files may start
   bool FDone = false;
   // Last: destroyed first, it waits for the probes still running.
   QThreadPool FProbes;

@@ -90,7 +90,7 @@ int RunList(const TGeneral &catalog, const TCliOptions &o) {
   return ceOk;
 }
 
-int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, const QStringList &inputs,
+int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, TCliBatch &batch,
              const QString &outputFolder) {
   TCliRunSettings settings;
   QString error;
@@ -111,11 +111,6 @@ int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, c
   if (!QDir().mkpath(settings.OutputFolder))
     return Failure(QStringLiteral("cannot create the output folder %1").arg(settings.OutputFolder));
 
-  TCliConsole console(o.Json);
-  TCliBatch batch(settings, CollectInputs(inputs, console), console);
-  batch.Json = o.Json;
-  batch.MaxJobs = o.Jobs;
-  batch.SetVerbose(o.Verbose);
   int exitCode = ceOk;
   batch.OnFinished = [&](int code) {
     exitCode = code;
@@ -124,7 +119,7 @@ int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, c
   WatchInterrupts(batch);
   // Started from inside the event loop, so that a batch whose every file
   // fails at once still ends it.
-  QTimer::singleShot(0, &batch, [&batch] { batch.Start(); });
+  QTimer::singleShot(0, &batch, [&batch, settings] { batch.Start(settings); });
   app.exec();
   return exitCode;
 }
@@ -186,9 +181,20 @@ int RunCli(int argc, char **argv) {
   hub.SetLogSink([](const QString &text, bool) {
     if (!text.trimmed().isEmpty()) PrintTo(stderr, text + QLatin1Char('\n'));
   });
+  // The files are probed while the catalog loads.
+  std::unique_ptr<TCliConsole> console;
+  std::unique_ptr<TCliBatch> batch;
+  if (!o.List) {
+    console = std::make_unique<TCliConsole>(o.Json);
+    batch = std::make_unique<TCliBatch>(CollectInputs(inputs, *console), *console);
+    batch->Json = o.Json;
+    batch->MaxJobs = o.Jobs;
+    batch->SetVerbose(o.Verbose);
+    batch->StartProbing(hub.LibraryFolder());
+  }
   if (!LoadCatalog(hub, error)) return Failure(QStringLiteral("the catalog cannot be loaded: ") + error);
 
-  const int code = o.List ? RunList(*hub.DataService->General, o) : RunBatch(app, hub, o, inputs, outputFolder);
+  const int code = o.List ? RunList(*hub.DataService->General, o) : RunBatch(app, hub, o, *batch, outputFolder);
   PfDataAdapter = nullptr;
   return code;
 }

@@ -259,6 +259,22 @@ class TestCli : public QObject {
     for (const QString &file : OutputFiles(out)) QVERIFY2(!Probe(file).isEmpty(), qPrintable(file));
   }
 
+  // A folder of many files converts with few file handles: only the files
+  // that may run, and a few ahead, are held open.
+  void convertsABigFolderWithFewFileHandles() {
+    const int cores = QThread::idealThreadCount();
+    const int handles = 5 * cores + 24, files = handles + 20;  // per running file: input, output, two threads
+    const QString in = NewTempDir(), out = NewTempDir();
+    for (int i = 0; i < files; ++i) QVERIFY(QFile::copy(Fixture("audio.mp3"), in + QString("/a%1.mp3").arg(i, 3, 10, QChar('0'))));
+    QProcess p;
+    p.start("bash", {"-c", QString("ulimit -n %1 && exec \"$0\" \"$@\"").arg(handles), Program(), "--app-folder", FApp,
+                     "-o", out, "-p", "cli-mp3", in});
+    QVERIFY(p.waitForFinished(300000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err.right(2000)));
+    QCOMPARE(OutputFiles(out).size(), files);
+  }
+
   void reportsAFailingInput() {
     const QString out = NewTempDir();
     const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4", "--json", Fixture("notmedia.mp4"), Fixture("video.mp4"),
@@ -359,9 +375,10 @@ class TestCli : public QObject {
 
   // Ctrl-C stops the conversion; the output is closed properly and plays.
   void stopsCleanlyOnInterrupt() {
-    const QString out = NewTempDir();
+    const QString out = NewTempDir(), source = NewTempDir() + "/thirty.mp4";
+    QVERIFY(Ffmpeg({"-stream_loop", "2", "-i", Fixture("long.mp4"), "-c", "copy", source}));  // 30 s
     QProcess p;
-    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high", Fixture("long.mp4")});
+    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high", source});
     QVERIFY(p.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!OutputFiles(out).isEmpty() || p.state() == QProcess::NotRunning, 120000);
     QThread::msleep(300);
@@ -375,7 +392,7 @@ class TestCli : public QObject {
     const QJsonObject probe = Probe(files[0]);
     QCOMPARE(ProbeStream(probe, "video")["codec_name"].toString(), QString("h264"));
     const double length = ProbeDuration(probe);
-    QVERIFY2(length > 0 && length < 10, qPrintable(QString::number(length)));
+    QVERIFY2(length > 0 && length < 29, qPrintable(QString::number(length)));
     QVERIFY(Ffmpeg({"-v", "error", "-xerror", "-i", files[0], "-f", "null", "-"}));
   }
 
