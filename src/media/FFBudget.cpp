@@ -195,6 +195,8 @@ int DecoderThreads(int share) { return share >= 2 ? std::max(1, share / 4) : sha
 
 int EncoderThreads(int share) { return share >= 2 ? 2 * share : share; }
 
+bool StreamsOnOwnThreads(int share) { return share == 0 || share > 2; }
+
 int LibraryThreads(int cores) { return std::max(1, (3 * std::max(1, cores)) / 2); }
 
 int64_t EstimateTaskBytes(const TFFTaskShape &shape, int decoderThreads, int encoderThreads) {

@@ -71,6 +71,11 @@ int ThreadsPerTask(int cores, int sharing);
 // ones still running take up the cores they leave.
 int DecoderThreads(int share);
 int EncoderThreads(int share);
+// Whether a task with this share works its picture's encoding and its sound
+// on threads of their own (TStreamWorker): alone or with cores to spare.
+// With a share of two or less the tasks take every core, and handing each
+// picture to another thread only costs the switching.
+bool StreamsOnOwnThreads(int share);
 // The threads the libraries choose themselves on `cores` cores.
 int LibraryThreads(int cores);
 // Bytes one task is expected to hold at its peak, from measured runs of

@@ -2,6 +2,7 @@
 // The task's thread reads and decodes the picture; the picture's encoding
 // and each sound stream go to workers of their own (TStreamWorker), which
 // write to the muxer under FMuxLock.
+#include "FFBudget.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -187,10 +188,10 @@ void TTranscoder::FinishPipe(TStreamPipe &pipe) {
 
 // Every picture stream is encoded on a worker of its own; with a picture to
 // work, each sound stream is worked on one too. A sound alone stays on the
-// task's thread.
+// task's thread, and so does everything when the cores are all taken.
 void TTranscoder::StartStreamWorkers() {
   const bool picture = std::any_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Type == AVMEDIA_TYPE_VIDEO; });
-  if (!picture) return;
+  if (!picture || !ffbudget::StreamsOnOwnThreads(FTask.FThreads)) return;
   for (auto &p : FPipes) {
     if (p->Type == AVMEDIA_TYPE_VIDEO) p->Worker = std::make_unique<TStreamWorker>(VideoQueueLength);
     else if (p->Type == AVMEDIA_TYPE_AUDIO) p->Worker = std::make_unique<TStreamWorker>(AudioQueueLength);

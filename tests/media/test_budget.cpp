@@ -243,12 +243,14 @@ void TestBudget::threadsShareTheCores() {
   QTEST(ThreadsPerTask(cores, sharing), "expected");
 }
 
-// A share goes mostly to the encoder; alone (0) or at one thread it is not split.
+// A share goes mostly to the encoder; alone (0) or at one thread it is not
+// split. Streams get threads of their own alone or with cores to spare.
 void TestBudget::shareSplitsBetweenDecoderAndEncoder() {
-  const int rows[][3] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 4}, {6, 1, 12}, {12, 3, 24}};
+  const int rows[][4] = {{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 1, 4, 0}, {3, 1, 6, 1}, {6, 1, 12, 1}, {12, 3, 24, 1}};
   for (const auto &row : rows) {
     QCOMPARE(DecoderThreads(row[0]), row[1]);
     QCOMPARE(EncoderThreads(row[0]), row[2]);
+    QCOMPARE(StreamsOnOwnThreads(row[0]), bool(row[3]));
   }
 }
 

@@ -346,6 +346,20 @@ void TestEncoder::streamsAsTheFfmpegToolMakesThem() {
   QFile first(dir + "/first.mp4"), second(dir + "/second.mp4");
   QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
   QVERIFY(first.readAll() == second.readAll());
+
+  // Two tasks sharing two cores keep every stream on the task's thread: the
+  // sound is still the tool's, and the two files are alike.
+  TRun shared;
+  shared.Encoder.SetBudget(TFFBudget{0, 2});
+  for (const QString name : {"third.mp4", "fourth.mp4"}) {
+    const int task = shared.Encoder.AddTask(source, TInputOptions());
+    QVERIFY2(task >= 0 && shared.Encoder.SetOutputFile(task, dir + "/" + name, out), qPrintable(shared.Encoder.LastErrorText()));
+  }
+  QVERIFY(shared.StartAndWait());
+  for (const TTerminateInfo &end : shared.Ends) QVERIFY2(end.Completed, qPrintable(end.ErrorText));
+  const QString third = StreamHashes(dir + "/third.mp4");
+  QCOMPARE(third.section('\n', 1, 1), hashes.section('\n', 1, 1));  // the sound
+  QCOMPARE(StreamHashes(dir + "/fourth.mp4"), third);
 }
 
 void TestEncoder::notLoadedText() {
