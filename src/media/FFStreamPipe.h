@@ -48,4 +48,7 @@ struct TStreamPipe {
   // decoded on the task's thread and encoded on Worker. Declared last: the
   // worker stops before anything its jobs use is freed.
   std::unique_ptr<TStreamWorker> Worker;
+
+  bool DecodesOnWorker() const { return Worker && Type == AVMEDIA_TYPE_AUDIO; }
+  bool EncodesOnWorker() const { return Worker && Type == AVMEDIA_TYPE_VIDEO; }
 };

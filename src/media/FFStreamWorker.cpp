@@ -38,12 +38,11 @@ void TStreamWorker::Finish() {
 }
 
 void TStreamWorker::Stop(bool dropQueued) {
-  {
+  if (dropQueued) {
     std::lock_guard<std::mutex> guard(FLock);
-    if (dropQueued) FQueue.clear();
-    FClosed = true;
+    FQueue.clear();
   }
-  FChanged.notify_all();
+  Close();
   if (FThread.joinable()) FThread.join();
 }
 

@@ -41,7 +41,7 @@ void TTranscoder::Loop() {
         FDoneUs = std::max(FDoneUs, us);
       }
       ReportProgress(FDoneUs, false);
-      if (pipe->Type == AVMEDIA_TYPE_AUDIO && pipe->Worker) HandPacketToWorker(*pipe, FPacket.get());
+      if (pipe->DecodesOnWorker()) HandPacketToWorker(*pipe, FPacket.get());
       else Decode(*pipe, FPacket.get());
     }
     av_packet_unref(FPacket.get());
@@ -90,7 +90,7 @@ void TTranscoder::PullFiltered(TStreamPipe &pipe) {
       return;
     }
     Check(ret, QStringLiteral("Filtering failed"));
-    if (pipe.Type == AVMEDIA_TYPE_VIDEO && pipe.Worker) HandFrameToWorker(pipe, pipe.Filtered.get());
+    if (pipe.EncodesOnWorker()) HandFrameToWorker(pipe, pipe.Filtered.get());
     else Encode(pipe, pipe.Filtered.get());
   }
 }
@@ -104,9 +104,9 @@ std::shared_ptr<AVPacket> TakePacket(AVPacket *packet) {
 }
 
 std::shared_ptr<AVFrame> TakeFrame(AVFrame *frame) {
-  std::shared_ptr<AVFrame> held(frame ? av_frame_alloc() : nullptr, [](AVFrame *f) { av_frame_free(&f); });
-  if (frame && !held) Throw(QStringLiteral("Out of memory"));
-  if (frame) av_frame_move_ref(held.get(), frame);
+  std::shared_ptr<AVFrame> held(av_frame_alloc(), [](AVFrame *f) { av_frame_free(&f); });
+  if (!held) Throw(QStringLiteral("Out of memory"));
+  av_frame_move_ref(held.get(), frame);
   return held;
 }
 }  // namespace
@@ -122,7 +122,6 @@ void TTranscoder::HandPacketToWorker(TStreamPipe &pipe, AVPacket *packet) {
   PushJob(pipe, [this, p = &pipe, held = TakePacket(packet)] { Decode(*p, held.get()); });
 }
 
-// nullptr: the encoder's end.
 void TTranscoder::HandFrameToWorker(TStreamPipe &pipe, AVFrame *frame) {
   PushJob(pipe, [this, p = &pipe, held = TakeFrame(frame)] { Encode(*p, held.get()); });
 }
@@ -182,7 +181,7 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
 // On the decoding side: the graph has given its last frame.
 void TTranscoder::FinishPipe(TStreamPipe &pipe) {
   if (pipe.Finished.exchange(true)) return;
-  if (pipe.Type == AVMEDIA_TYPE_VIDEO && pipe.Worker) HandFrameToWorker(pipe, nullptr);
+  if (pipe.EncodesOnWorker()) PushJob(pipe, [this, p = &pipe] { Encode(*p, nullptr); });
   else Encode(pipe, nullptr);
 }
 
@@ -201,12 +200,12 @@ void TTranscoder::StartStreamWorkers() {
 // The sound workers drain while the task's thread drains the picture.
 void TTranscoder::Flush() {
   for (auto &p : FPipes) {
-    if (p->Type != AVMEDIA_TYPE_AUDIO || !p->Worker) continue;
+    if (!p->DecodesOnWorker()) continue;
     PushJob(*p, [this, pipe = p.get()] { FlushPipe(*pipe); });
     p->Worker->Close();
   }
   for (auto &p : FPipes)
-    if (p->Type != AVMEDIA_TYPE_AUDIO || !p->Worker) FlushPipe(*p);
+    if (!p->DecodesOnWorker()) FlushPipe(*p);
   for (auto &p : FPipes)
     if (p->Worker) p->Worker->Finish();
 }

@@ -5,6 +5,7 @@
 #include "FFLogger.h"
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
+#include "ListTestProfile.h"
 #include "MessageBoxWatcher.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
@@ -21,32 +22,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-std::unique_ptr<TProfile> MakeProfile(const QString &size, const QString &videoBitrate = QStringLiteral("3000K")) {
-  auto profile = std::make_unique<TProfile>();
-  profile->Name = QStringLiteral("TEST");
-  profile->FullName = QStringLiteral("测试 MPEG-4");
-  profile->ExtName = QStringLiteral("avi");
-  profile->VCodecDefault = QStringLiteral("MPEG4");
-  profile->ACodecDefault = QStringLiteral("MP3");
-  auto v = std::make_unique<TVideoCodc>();
-  v->Name = QStringLiteral("MPEG4");
-  v->Codec = QStringLiteral("mpeg4");
-  v->Size = size;
-  v->Bitrate = videoBitrate;
-  v->FrameRate = QStringLiteral("25");
-  profile->VideoCodecs.push_back(std::move(v));
-  auto a = std::make_unique<TAudioCodc>();
-  a->Name = QStringLiteral("MP3");
-  a->Codec = QStringLiteral("libmp3lame");
-  a->Bitrate = QStringLiteral("128K");
-  a->SampleRate = QStringLiteral("44100");
-  a->Channels = QStringLiteral("2");
-  profile->AudioCodecs.push_back(std::move(a));
-  return profile;
-}
-}  // namespace
 
 class TestConversionRun : public QObject {
   Q_OBJECT
@@ -79,7 +54,7 @@ void TestConversionRun::initTestCase() {
   PfDataAdapter = new TPfDataAdapter(false);
   PFTools = new TPFTools();
   PfDataAdapter->SetLogSink([this](const QString &t, bool) { FLog << t; });
-  FProfile = MakeProfile(QStringLiteral("320x240"));
+  FProfile = MakeMpeg4Profile(QStringLiteral("320x240"));
 }
 
 void TestConversionRun::cleanupTestCase() {
@@ -155,7 +130,7 @@ void TestConversionRun::threeRowsConvertAtOnce() {
 
 void TestConversionRun::stopAPausedRun() {
   // A large output frame keeps the tasks busy long enough to pause them.
-  auto big = MakeProfile(QStringLiteral("1920x1080"));
+  auto big = MakeMpeg4Profile(QStringLiteral("1920x1080"));
   Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("long.mp4")});
   FList->SelectAll();
   PfDataAdapter->SetCurrentProfile(big.get());
@@ -275,7 +250,7 @@ void TestConversionRun::switchingToAnAudioProfileConvertsAndRefusalsStayReadable
 }
 
 void TestConversionRun::removingRowsDuringARun() {
-  auto big = MakeProfile(QStringLiteral("1280x720"));
+  auto big = MakeMpeg4Profile(QStringLiteral("1280x720"));
   Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("long.mp4"), TestEnv::Fixture("video.mp4")});
   FList->SelectAll();
   PfDataAdapter->SetCurrentProfile(big.get());
@@ -387,8 +362,8 @@ void TestConversionRun::fullDiskFailsOneRowOthersGoOn() {
   if (!disk.Available()) QSKIP(qPrintable(disk.SkipReason()));
   PfDataAdapter->SetOutputFolder(disk.Folder());
   Add({TestEnv::Fixture("long.mp4"), TestEnv::Fixture("video.avi"), TestEnv::Fixture("audio.wav")});
-  auto huge = MakeProfile(QStringLiteral("1920x1080"), QStringLiteral("8000K"));   // about 10 MB
-  auto small = MakeProfile(QStringLiteral("160x120"), QStringLiteral("100K"));
+  auto huge = MakeMpeg4Profile(QStringLiteral("1920x1080"), QStringLiteral("8000K"));   // about 10 MB
+  auto small = MakeMpeg4Profile(QStringLiteral("160x120"), QStringLiteral("100K"));
   TVidoeItemFrm *longRow = FList->Row(2);
   QCOMPARE(longRow->Item()->FileName, QStringLiteral("long.mp4"));
   FList->SelectAll();

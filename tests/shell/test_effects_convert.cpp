@@ -10,6 +10,7 @@
 #include "FRMPlayControl.h"
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
+#include "ListTestProfile.h"
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitApplication.h"
@@ -31,30 +32,6 @@
 
 namespace {
 constexpr int Wait = 60000;
-
-std::unique_ptr<TProfile> MakeProfile() {
-  auto profile = std::make_unique<TProfile>();
-  profile->Name = QStringLiteral("TEST");
-  profile->FullName = QStringLiteral("测试 MPEG-4");
-  profile->ExtName = QStringLiteral("avi");
-  profile->VCodecDefault = QStringLiteral("MPEG4");
-  profile->ACodecDefault = QStringLiteral("MP3");
-  auto v = std::make_unique<TVideoCodc>();
-  v->Name = QStringLiteral("MPEG4");
-  v->Codec = QStringLiteral("mpeg4");
-  v->Size = QStringLiteral("320x240");
-  v->Bitrate = QStringLiteral("3000K");
-  v->FrameRate = QStringLiteral("25");
-  profile->VideoCodecs.push_back(std::move(v));
-  auto a = std::make_unique<TAudioCodc>();
-  a->Name = QStringLiteral("MP3");
-  a->Codec = QStringLiteral("libmp3lame");
-  a->Bitrate = QStringLiteral("128K");
-  a->SampleRate = QStringLiteral("44100");
-  a->Channels = QStringLiteral("2");
-  profile->AudioCodecs.push_back(std::move(a));
-  return profile;
-}
 
 // Runs `what` on the effects editor as soon as it is shown modally.
 void WhenEditorShown(std::function<void(TEffectForm *)> what) {
@@ -133,7 +110,7 @@ void TestEffectsConvert::trimmedCroppedWatermarkedRowConverts() {
   TVidoeItemFrm *row = FList->Row(0);
   FWindow->actSelectAll->trigger();
   QCOMPARE(PfDataAdapter->CurrentMedia, row->Item());
-  auto profile = MakeProfile();
+  auto profile = MakeMpeg4Profile();
   FWindow->FPopupFromItem = false;
   PfDataAdapter->SetCurrentProfile(profile.get());
   QCOMPARE(row->Item()->Profile, profile.get());

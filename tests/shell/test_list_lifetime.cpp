@@ -3,9 +3,10 @@
 // run. Whatever it leaves queued or registered must not reach anything that
 // went with it, and a second list in the same process converts as the first.
 #include "FFEncoder.h"
-#include "FRMVideoItem.h"
 #include "FRMPlayControl.h"
+#include "FRMVideoItem.h"
 #include "FRMVideoList.h"
+#include "ListTestProfile.h"
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitPfDataAdapter.h"
@@ -18,30 +19,6 @@
 #include <QtTest>
 
 namespace {
-std::unique_ptr<TProfile> MakeProfile() {
-  auto profile = std::make_unique<TProfile>();
-  profile->Name = QStringLiteral("TEST");
-  profile->FullName = QStringLiteral("测试 MPEG-4");
-  profile->ExtName = QStringLiteral("avi");
-  profile->VCodecDefault = QStringLiteral("MPEG4");
-  profile->ACodecDefault = QStringLiteral("MP3");
-  auto v = std::make_unique<TVideoCodc>();
-  v->Name = QStringLiteral("MPEG4");
-  v->Codec = QStringLiteral("mpeg4");
-  v->Size = QStringLiteral("320x240");
-  v->Bitrate = QStringLiteral("1000K");
-  v->FrameRate = QStringLiteral("25");
-  profile->VideoCodecs.push_back(std::move(v));
-  auto a = std::make_unique<TAudioCodc>();
-  a->Name = QStringLiteral("MP3");
-  a->Codec = QStringLiteral("libmp3lame");
-  a->Bitrate = QStringLiteral("128K");
-  a->SampleRate = QStringLiteral("44100");
-  a->Channels = QStringLiteral("2");
-  profile->AudioCodecs.push_back(std::move(a));
-  return profile;
-}
-
 QStringList Fixtures(const QString &name, int count) { return QStringList(count, TestEnv::Fixture(name)); }
 }  // namespace
 
@@ -68,7 +45,7 @@ void TestListLifetime::initTestCase() {
   PFTools = new TPFTools();
   PfDataAdapter->SetLogSink([](const QString &, bool) {});
   PfDataAdapter->RegisterMediaListener(4, [this](TMediaInfo *m) { FToldItems << m; });
-  FProfile = MakeProfile();
+  FProfile = MakeMpeg4Profile(QStringLiteral("320x240"), QStringLiteral("1000K"));
   FPreview = std::make_unique<TPlayControlFrm>();
   FPreview->show();
 }

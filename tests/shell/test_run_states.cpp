@@ -5,6 +5,7 @@
 #include "FFEncoder.h"
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
+#include "ListTestProfile.h"
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitPfDataAdapter.h"
@@ -22,30 +23,6 @@
 #include <QtTest>
 
 namespace {
-std::unique_ptr<TProfile> MakeProfile(const QString &size) {
-  auto profile = std::make_unique<TProfile>();
-  profile->Name = QStringLiteral("TEST");
-  profile->FullName = QStringLiteral("测试 MPEG-4");
-  profile->ExtName = QStringLiteral("avi");
-  profile->VCodecDefault = QStringLiteral("MPEG4");
-  profile->ACodecDefault = QStringLiteral("MP3");
-  auto v = std::make_unique<TVideoCodc>();
-  v->Name = QStringLiteral("MPEG4");
-  v->Codec = QStringLiteral("mpeg4");
-  v->Size = size;
-  v->Bitrate = QStringLiteral("3000K");
-  v->FrameRate = QStringLiteral("25");
-  profile->VideoCodecs.push_back(std::move(v));
-  auto a = std::make_unique<TAudioCodc>();
-  a->Name = QStringLiteral("MP3");
-  a->Codec = QStringLiteral("libmp3lame");
-  a->Bitrate = QStringLiteral("128K");
-  a->SampleRate = QStringLiteral("44100");
-  a->Channels = QStringLiteral("2");
-  profile->AudioCodecs.push_back(std::move(a));
-  return profile;
-}
-
 void Hover(TVidoeItemFrm *row) {
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(row, &enter);
@@ -86,8 +63,8 @@ void TestRunStates::initTestCase() {
   PfDataAdapter = new TPfDataAdapter(false);
   PFTools = new TPFTools();
   PfDataAdapter->SetLogSink([this](const QString &t, bool) { FLog << t; });
-  FSmall = MakeProfile(QStringLiteral("320x240"));
-  FBig = MakeProfile(QStringLiteral("1280x720"));
+  FSmall = MakeMpeg4Profile(QStringLiteral("320x240"));
+  FBig = MakeMpeg4Profile(QStringLiteral("1280x720"));
 }
 
 void TestRunStates::cleanupTestCase() {
