@@ -9,6 +9,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <climits>
+#include <cstring>
+
 namespace ff {
 
 namespace {
@@ -142,12 +145,42 @@ QImage FrameToImage(const AVFrame *frame, Sws &scaler) {
                                     frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
                                     nullptr));
   if (!scaler) return {};
-  QImage image(frame->width, frame->height, QImage::Format_RGB888);
+  QImage image = NewScalerImage(frame->width, frame->height, QImage::Format_RGB888);
   if (image.isNull()) return {};
   uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
   int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
   sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
   return image;
+}
+
+namespace {
+constexpr int kScalerPadding = 64;
+void FreeScalerBuffer(void *buffer) { av_free(buffer); }
+}  // namespace
+
+QImage NewScalerImage(int width, int height, QImage::Format format) {
+  if (width <= 0 || height <= 0) return {};
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  const int64_t lineBytes = FFALIGN((int64_t(width) * depth + 7) / 8, kScalerPadding);
+  const int64_t bytes = lineBytes * height + kScalerPadding;
+  if (depth <= 0 || lineBytes > INT_MAX || bytes > INT_MAX) return {};
+  auto *buffer = static_cast<uchar *>(av_malloc(size_t(bytes)));
+  if (!buffer) return {};
+  QImage image(buffer, width, height, qsizetype(lineBytes), format, FreeScalerBuffer, buffer);
+  if (image.isNull()) av_free(buffer);
+  return image;
+}
+
+QImage NewScalerImage(const QSize &size, QImage::Format format) {
+  return NewScalerImage(size.width(), size.height(), format);
+}
+
+QImage CopyToScalerImage(const QImage &image) {
+  QImage copy = NewScalerImage(image.width(), image.height(), image.format());
+  if (copy.isNull()) return {};
+  const qsizetype rowBytes = qMin(image.bytesPerLine(), copy.bytesPerLine());
+  for (int y = 0; y < image.height(); ++y) memcpy(copy.scanLine(y), image.constScanLine(y), size_t(rowBytes));
+  return copy;
 }
 
 int64_t ToMicroseconds(int64_t ts, AVRational timeBase) {

@@ -38,6 +38,17 @@ bool IsStillPicture(const AVFormatContext *input, const AVStream *stream);
 // the given scaler. Null image on failure.
 QImage FrameToImage(const AVFrame *frame, Sws &scaler);
 
+// A QImage whose buffer swscale may write into or read from. Its SIMD code
+// works in blocks that run past a line's end and past the buffer's (a 2x2
+// picture, a packed source whose width is no multiple of the block), which
+// a plain QImage's buffer does not allow for: here every line is padded to
+// 64 bytes and 64 more follow the last. Null on failure.
+QImage NewScalerImage(int width, int height, QImage::Format format);
+QImage NewScalerImage(const QSize &size, QImage::Format format);
+
+// The same pixels in such a buffer, for an image swscale is to read.
+QImage CopyToScalerImage(const QImage &image);
+
 // The clockwise quarter turn (0, 90, 180, 270) that shows the stream's
 // pictures upright, from its display matrix; 0 without one.
 int StreamRotation(const AVStream *stream);

@@ -2,6 +2,7 @@
 // clock, scales it for the target, turns it upright by the stream's display
 // rotation and hands it to the painter. Pictures that come too late are
 // skipped so that the picture keeps up with the sound.
+#include "FFDecodeUtil.h"
 #include "FFPlayerSession.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ void TFFPlayerSession::SeekDone(int serial) {
 }
 
 QImage TFFPlayerSession::ScaleFrame(const AVFrame *frame, const QSize &size, ff::Sws &sws, int swsFlags) {
-  QImage image(size, QImage::Format_RGB32);
+  QImage image = ff::NewScalerImage(size, QImage::Format_RGB32);
   sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, AVPixelFormat(frame->format),
                                  size.width(), size.height(), AV_PIX_FMT_RGB32, swsFlags, nullptr, nullptr, nullptr));
   if (!sws || image.isNull()) return {};

@@ -4,6 +4,7 @@
 // picture. No lock is held here: hooks of different tasks run at the same
 // time, and so do a task's input, output and sound hooks, each kind one
 // after another on its own thread.
+#include "FFDecodeUtil.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -27,6 +28,7 @@ struct THookPictureSource {
   int BitsPerPixel;
   QImage Image;
   qint64 MadeKey = 0;  // the picture's cache key as made: unchanged means nothing was drawn
+  const uchar *ScalerBits = nullptr;  // the padded buffer made for swscale
 };
 
 // 24 bits: blue, green, red bytes, which swscale turns back into YUV more
@@ -41,7 +43,8 @@ QImage *MakeHookPicture(void *context) {
                                                 AVPixelFormat(f->format), f->width, f->height,
                                                 HookPixelFormat(src->BitsPerPixel), SWS_BICUBIC, nullptr, nullptr,
                                                 nullptr));
-  src->Image = QImage(f->width, f->height, HookImageFormat(src->BitsPerPixel));
+  src->Image = ff::NewScalerImage(f->width, f->height, HookImageFormat(src->BitsPerPixel));
+  src->ScalerBits = src->Image.constBits();
   if (!(*src->ToImage) || src->Image.isNull()) return nullptr;
   uint8_t *dst[4] = {src->Image.bits(), nullptr, nullptr, nullptr};
   int stride[4] = {int(src->Image.bytesPerLine()), 0, 0, 0};
@@ -54,7 +57,10 @@ void WriteBack(THookPictureSource &src) {
   AVFrame *f = src.Frame;
   const QImage &img = src.Image;
   if (img.isNull() || img.width() != f->width || img.height() != f->height) return;  // a replaced picture of another size
-  const QImage converted = img.format() == HookImageFormat(src.BitsPerPixel) ? img : img.convertToFormat(HookImageFormat(src.BitsPerPixel));
+  QImage converted = img.format() == HookImageFormat(src.BitsPerPixel) ? img : img.convertToFormat(HookImageFormat(src.BitsPerPixel));
+  // A handler that put a picture of its own in place hands over a buffer swscale may read past.
+  if (converted.constBits() != src.ScalerBits) converted = ff::CopyToScalerImage(converted);
+  if (converted.isNull()) return;
   Check(av_frame_make_writable(f), QStringLiteral("Out of memory"));
   src.FromImage->reset(sws_getCachedContext(src.FromImage->release(), f->width, f->height,
                                                  HookPixelFormat(src.BitsPerPixel), f->width, f->height,

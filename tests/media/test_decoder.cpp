@@ -1,6 +1,13 @@
 // The decoder on every kind of generated fixture.
+#include "FFDecodeUtil.h"
 #include "FFDecoder.h"
 #include "TestEnv.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/intreadwrite.h>
+#include <libavutil/pixdesc.h>
+}
 
 #include <QtTest>
 
@@ -16,6 +23,8 @@ class TestDecoder : public QObject {
   void refuses();
   void decodesPicturesInOrder();
   void reopenAndClose();
+  void picturesOfAnySizeBecomeImages_data();
+  void picturesOfAnySizeBecomeImages();
 };
 
 void TestDecoder::notLoaded() {
@@ -134,6 +143,51 @@ void TestDecoder::reopenAndClose() {
   decoder.CloseFile();
   QVERIFY(!decoder.IsOpen());
   QCOMPARE(decoder.ReadFileInfo().Duration, int64_t(-1));
+}
+
+void TestDecoder::picturesOfAnySizeBecomeImages_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QString>("pixelFormat");
+  const QSize sizes[] = {{1, 1}, {2, 2}, {3, 3}, {17, 9}, {321, 241}};
+  for (const QSize &size : sizes)
+    for (const char *format : {"yuv420p", "nv12", "yuv444p10le"})
+      QTest::addRow("%dx%d %s", size.width(), size.height(), format) << size << QString(format);
+}
+
+// swscale writes past the end of a plain image's buffer at some sizes (2x2
+// among them): a thumbnail of such a picture corrupted the heap.
+void TestDecoder::picturesOfAnySizeBecomeImages() {
+  QFETCH(QSize, size);
+  QFETCH(QString, pixelFormat);
+  ff::Frame frame(av_frame_alloc());
+  frame->width = size.width();
+  frame->height = size.height();
+  frame->format = av_get_pix_fmt(qPrintable(pixelFormat));
+  QVERIFY(av_frame_get_buffer(frame.get(), 0) >= 0);
+  // Pure red in limited range (Y 81, Cb 90, Cr 240) in every plane's layout.
+  const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+  const int shift = desc->comp[0].depth - 8;
+  for (int c = 0; c < desc->nb_components; ++c) {
+    const AVComponentDescriptor &comp = desc->comp[c];
+    const int value = (c == 0 ? 81 : c == 1 ? 90 : 240) << shift;
+    const int w = c == 0 ? frame->width : AV_CEIL_RSHIFT(frame->width, desc->log2_chroma_w);
+    const int h = c == 0 ? frame->height : AV_CEIL_RSHIFT(frame->height, desc->log2_chroma_h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t *at = frame->data[comp.plane] + y * frame->linesize[comp.plane] + x * comp.step + comp.offset;
+        if (comp.depth > 8) AV_WL16(at, value);
+        else *at = uint8_t(value);
+      }
+  }
+  ff::Sws scaler;
+  const QImage image = ff::FrameToImage(frame.get(), scaler);
+  QCOMPARE(image.size(), size);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      QVERIFY2(qRed(p) > 240 && qGreen(p) < 16 && qBlue(p) < 16,
+               qPrintable(QString("%1,%2 is %3").arg(x).arg(y).arg(p, 8, 16)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDecoder)

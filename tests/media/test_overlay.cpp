@@ -93,6 +93,8 @@ class TestOverlay : public QObject {
   void overlayGivesWhatDrawingOnThePictureGives_data();
   void overlayGivesWhatDrawingOnThePictureGives();
   void hooksOfDifferentTasksRunTogether();
+  void drawsOnPicturesOfAnySize_data();
+  void drawsOnPicturesOfAnySize();
 };
 
 void TestOverlay::overlayGivesWhatDrawingOnThePictureGives_data() {
@@ -173,6 +175,53 @@ void TestOverlay::hooksOfDifferentTasksRunTogether() {
   QVERIFY(r.Add(Fixture("video.mp4"), dir + "/b.mp4", o));
   QVERIFY(r.Run(2));
   QCOMPARE(int(most), 2);
+}
+
+void TestOverlay::drawsOnPicturesOfAnySize_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("bits");
+  QTest::addColumn<bool>("replace");  // the handler puts a picture of its own in place
+  for (const QSize &size : {QSize(2, 2), QSize(6, 4), QSize(162, 122)})  // the engine keeps sizes even
+    for (int bits : {24, 32})
+      for (bool replace : {false, true})
+        QTest::addRow("%dx%d, %d bits%s", size.width(), size.height(), bits, replace ? ", replaced" : "")
+            << size << bits << replace;
+}
+
+// The hook picture is made from and written back into the engine's picture
+// by swscale, which reads and writes past a plain image's buffer at sizes
+// like these.
+void TestOverlay::drawsOnPicturesOfAnySize() {
+  QFETCH(QSize, size);
+  QFETCH(int, bits);
+  QFETCH(bool, replace);
+  const QString dir = NewTempDir();
+  const QString source = dir + "/blue.mkv", out = dir + "/red.mkv";
+  QVERIFY(Ffmpeg({"-f", "lavfi", "-i", QString("color=c=blue:size=%1x%2:rate=25").arg(size.width()).arg(size.height()),
+                  "-t", "0.4", "-c:v", "ffv1", "-pix_fmt", "yuv444p", source}));
+  TRun r;
+  r.Encoder.OnVideoOutputHook = [&](TFFEncoder *, PHookInfo info) {
+    if (!replace) {
+      info->Picture->fill(Qt::red);
+      return;
+    }
+    QImage own(info->Width, info->Height, info->Picture->format());
+    own.fill(Qt::red);
+    *info->Picture = own;
+  };
+  TOutputOptions o;
+  o.VideoCodec = "ffv1";
+  o.AudioDisable = true;
+  o.VideoOutputHook = true;
+  o.HookBitsPerPixel = bits;
+  QVERIFY(r.Add(source, out, o) && r.Run(1));
+  const QImage frame = GrabFrame(out, 0.2);
+  QCOMPARE(frame.size(), size);
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb p = frame.pixel(x, y);
+      QVERIFY2(qRed(p) > 230 && qBlue(p) < 30, qPrintable(QString("%1,%2 is %3").arg(x).arg(y).arg(p, 8, 16)));
+    }
 }
 
 QTEST_MAIN(TestOverlay)
