@@ -218,6 +218,10 @@ int64_t EstimateTaskBytes(const TFFTaskShape &shape, int decoderThreads, int enc
   double megabytes = 40;                           // contexts, packets, sound, buffers
   megabytes += inPixels * (15 + 4.5 * t);          // decoder, its frame threads and the filters
   if (!shape.Encoder.isEmpty()) megabytes += outPixels * (encoder.Fixed + encoder.PerThread * te);
+  // Pictures queued for the encoder's own thread (TTranscoder::
+  // VideoQueueLength, four, at up to 1.5 bytes a pixel), counted even for
+  // a task without one: erring high only admits a task a little later.
+  if (!shape.Encoder.isEmpty()) megabytes += outPixels * 4 * 1.5;
   return int64_t(std::ceil(megabytes * 1024 * 1024));
 }
 
