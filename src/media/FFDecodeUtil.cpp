@@ -161,9 +161,10 @@ void FreeScalerBuffer(void *buffer) { av_free(buffer); }
 QImage NewScalerImage(int width, int height, QImage::Format format) {
   if (width <= 0 || height <= 0) return {};
   const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  if (depth <= 0) return {};
   const int64_t lineBytes = FFALIGN((int64_t(width) * depth + 7) / 8, kScalerPadding);
   const int64_t bytes = lineBytes * height + kScalerPadding;
-  if (depth <= 0 || lineBytes > INT_MAX || bytes > INT_MAX) return {};
+  if (lineBytes > INT_MAX || bytes > INT_MAX) return {};
   auto *buffer = static_cast<uchar *>(av_malloc(size_t(bytes)));
   if (!buffer) return {};
   QImage image(buffer, width, height, qsizetype(lineBytes), format, FreeScalerBuffer, buffer);
