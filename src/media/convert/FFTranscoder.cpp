@@ -1,0 +1,198 @@
+#include "FFTranscoder.h"
+
+#include "FFStreamPipe.h"
+
+#include "FFBudget.h"
+#include "FFDecodeUtil.h"
+#include "FFCodecConstraints.h"
+#include "FFEncodeTask.h"
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "FFThreadStart.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+// A muxer that opens its own files writes a picture sequence under names
+// made from the pattern: those are written in place. A single picture is
+// one file like any other.
+bool WritesOneFile(const ff::TOutputPlan &plan) {
+  if (!plan.Format || !(plan.Format->flags & AVFMT_NOFILE)) return true;
+  return strcmp(plan.Format->name, "image2") == 0 && !plan.FileName.contains(QLatin1Char('%'));
+}
+}  // namespace
+
+TTranscoder::TTranscoder(TEncodeTask &task)
+    : FTask(task), FPlan(task.FPlan), FIn(task.FInput.get()), FFile(FPlan.FileName, WritesOneFile(FPlan)) {}
+
+TTranscoder::~TTranscoder() = default;
+
+// The output gets its final name only once it is complete, or stopped by
+// the user and closed with its trailer; a failed one is removed.
+bool TTranscoder::Run() {
+  try {
+    Open();
+    Loop();
+    Flush();
+    WriteTrailer();
+    CloseOutput();
+    QString error;
+    if (!FFile.Commit(error)) Throw(error);
+    ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);
+    return true;
+  } catch (const std::exception &e) {
+    FError = QString::fromStdString(e.what());
+  }
+  DiscardOutput();
+  return false;
+}
+
+// Called once, on the way to success only: an error path never writes it
+// (a second call after a failed one reads freed muxer state).
+void TTranscoder::WriteTrailer() {
+  Check(av_write_trailer(FOut.get()), QStringLiteral("Could not finish the output file %1").arg(FPlan.FileName));
+}
+
+// Buffered data reaches the file only here: a full disk may show first at this point.
+void TTranscoder::CloseOutput() {
+  FPipes.clear();
+  int ret = 0;
+  if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) ret = avio_closep(&FOut->pb);
+  FOut.reset();
+  Check(ret, QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
+}
+
+// Frees the muxer without a trailer: its data is of no use any more.
+void TTranscoder::DiscardOutput() {
+  FPipes.clear();
+  if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) avio_closep(&FOut->pb);
+  FOut.reset();
+  if (FFile.Discard())
+    TFFLogger::Post(llWarning, QStringLiteral("Task %1: the unfinished output %2 was removed.")
+                                   .arg(FTask.FIndex)
+                                   .arg(FFile.WriteName()));
+}
+
+QString TTranscoder::OutputFile() const { return FFile.FinalName(); }
+
+int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
+  const int64_t base = FPlan.CopyTimestamps ? 0 : FStartUs;
+  return av_rescale_q(base, AVRational{1, AV_TIME_BASE}, stream->time_base);
+}
+
+int64_t TTranscoder::TimeToConvert(const TEncodeTask &task) {
+  const AVFormatContext *in = task.FInput.get();
+  const ff::TOutputPlan &plan = task.FPlan;
+  const int64_t inputOffset = task.FInputOptions.StartOffset == NoTime ? 0 : task.FInputOptions.StartOffset;
+  int64_t total = 0;
+  if (in && in->duration != AV_NOPTS_VALUE && in->duration > 0)
+    total = std::max<int64_t>(0, in->duration - inputOffset - plan.StartOffset);
+  if (plan.RecordingTime > 0) total = total > 0 ? std::min(total, plan.RecordingTime) : plan.RecordingTime;
+  return total;
+}
+
+void TTranscoder::Open() {
+  const int64_t fileStart = FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time;
+  const int64_t inputOffset = FTask.FInputOptions.StartOffset == NoTime ? 0 : FTask.FInputOptions.StartOffset;
+  FStartUs = fileStart + inputOffset + FPlan.StartOffset;
+  FTotalUs = TimeToConvert(FTask);
+
+  AVFormatContext *oc = nullptr;
+  const QByteArray name = ff::PathArg(FFile.WriteName());
+  Check(avformat_alloc_output_context2(&oc, FPlan.Format, nullptr, name.constData()),
+        QStringLiteral("Could not create the output"));
+  FOut.reset(oc);
+  for (const auto &[n, v] : FPlan.FormatOptions)
+    Check(av_opt_set(oc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
+          QStringLiteral("Option '%1'").arg(QString::fromUtf8(n)));
+  for (const auto &[n, v] : FPlan.Metadata) av_dict_set(&oc->metadata, n.constData(), v.constData(), 0);
+  ChooseStreams();
+  if (FPipes.empty()) Throw(QStringLiteral("Nothing to convert: no stream of the input can be written to %1.")
+                                .arg(QLatin1String(FPlan.Format->name)));
+  WriteHeader();
+  SeekInput();
+  StartStreamWorkers();
+  FLastProgress = std::chrono::steady_clock::now();
+}
+
+void TTranscoder::ChooseStreams() {
+  FPipeOfStream.assign(FIn->nb_streams, nullptr);
+  const AVProgram *program = nullptr;
+  if (FTask.FInputOptions.ProgramId >= 0)
+    for (unsigned i = 0; i < FIn->nb_programs; ++i)
+      if (FIn->programs[i]->id == FTask.FInputOptions.ProgramId) program = FIn->programs[i];
+  auto inProgram = [&](unsigned index) {
+    if (!program) return true;
+    for (unsigned k = 0; k < program->nb_stream_indexes; ++k)
+      if (program->stream_index[k] == index) return true;
+    return false;
+  };
+  struct TKind {
+    AVMediaType type;
+    bool wanted;
+    const AVCodec *codec;
+    int extra;
+  };
+  const TKind kinds[] = {{AVMEDIA_TYPE_VIDEO, FPlan.VideoWanted, FPlan.VideoCodec, FPlan.ExtraVideo},
+                         {AVMEDIA_TYPE_AUDIO, FPlan.AudioWanted, FPlan.AudioCodec, FPlan.ExtraAudio},
+                         {AVMEDIA_TYPE_SUBTITLE, false, FPlan.SubtitleCodec, 0}};
+  for (const TKind &kind : kinds) {
+    if (!kind.wanted || !kind.codec) continue;
+    const int best = av_find_best_stream(FIn, kind.type, -1, -1, nullptr, 0);
+    if (best < 0) continue;
+    std::vector<unsigned> chosen{unsigned(best)};
+    for (unsigned i = 0; i < FIn->nb_streams && int(chosen.size()) <= kind.extra; ++i)
+      if (int(i) != best && FIn->streams[i]->codecpar->codec_type == kind.type && inProgram(i)) chosen.push_back(i);
+    if (!inProgram(unsigned(best))) chosen.erase(chosen.begin());
+    for (unsigned index : chosen) {
+      AVStream *in = FIn->streams[index];
+      if (kind.type == AVMEDIA_TYPE_VIDEO && (in->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;
+      auto pipe = std::make_unique<TStreamPipe>();
+      pipe->Type = kind.type;
+      pipe->In = in;
+      pipe->Codec = kind.codec;
+      QString error;
+      pipe->Dec = ff::OpenStreamDecoder(in, error, ffbudget::DecoderThreads(FTask.FThreads));
+      if (!pipe->Dec) Throw(error);
+      if (kind.type == AVMEDIA_TYPE_VIDEO) OpenVideoPipe(*pipe);
+      else OpenAudioPipe(*pipe);
+      FPipeOfStream[index] = pipe.get();
+      FPipes.push_back(std::move(pipe));
+    }
+  }
+  for (unsigned i = 0; i < FIn->nb_streams; ++i)
+    if (!FPipeOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+}
+
+void TTranscoder::WriteHeader() {
+  const QFileInfo info(FFile.WriteName());
+  if (!(FOut->oformat->flags & AVFMT_NOFILE)) {
+    QDir().mkpath(info.absolutePath());
+    const QByteArray name = ff::PathArg(FFile.WriteName());
+    Check(avio_open(&FOut->pb, name.constData(), AVIO_FLAG_WRITE), FPlan.FileName);
+  }
+  Check(avformat_write_header(FOut.get(), nullptr), QStringLiteral("Could not write the header of %1").arg(FPlan.FileName));
+}
+
+void TTranscoder::SeekInput() {
+  const int64_t offset = FTask.FInputOptions.StartOffset;
+  if (offset == NoTime || offset <= 0) return;
+  const int64_t target = (FIn->start_time == AV_NOPTS_VALUE ? 0 : FIn->start_time) + offset;
+  if (avformat_seek_file(FIn, -1, std::numeric_limits<int64_t>::min(), target, target, 0) < 0)
+    TFFLogger::Post(llWarning, QStringLiteral("%1: could not seek to %2 s; reading from the start.")
+                                   .arg(FTask.FInputName)
+                                   .arg(double(offset) / AV_TIME_BASE));
+}
