@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
+#include <QRegularExpression>
+#include <QRect>
 
 using namespace TestEnv;
 using namespace ff;
@@ -182,6 +184,13 @@ void TestPictureShape::geometry() {
   QTEST(QStringLiteral("%1x%2").arg(g.Width).arg(g.Height), "size");
   QTEST(QStringLiteral("%1/%2").arg(g.SarNum).arg(g.SarDen), "sar");
   QTEST(g.Filters().join(','), "filters");
+  // The picture's place: inside the bars of a letterbox, else the whole frame.
+  const QRegularExpression pad(QStringLiteral("scale=(\\d+):(\\d+),pad=w=\\d+:h=\\d+:x=(\\d+):y=(\\d+)"));
+  const QRegularExpressionMatch bars = pad.match(g.Filters().join(','));
+  const QRect expected = bars.hasMatch() ? QRect(bars.captured(3).toInt(), bars.captured(4).toInt(),
+                                                 bars.captured(1).toInt(), bars.captured(2).toInt())
+                                         : QRect(0, 0, g.Width, g.Height);
+  QCOMPARE(QRect(g.PictureX, g.PictureY, g.PictureWidth, g.PictureHeight), expected);
 }
 
 void TestPictureShape::rotationFromMatrix() {

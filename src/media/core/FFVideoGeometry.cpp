@@ -117,6 +117,8 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
     g.SarNum = sarNum;
     g.SarDen = sarDen;
     g.Fit << QStringLiteral("setsar=%1/%2").arg(sarNum).arg(sarDen);
+    g.PictureWidth = g.Width;
+    g.PictureHeight = g.Height;
     return g;
   }
 
@@ -124,6 +126,8 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   g.Height = in.OutHeight;
   g.ScaledUp = FitEncoderSize(in, g.Width, g.Height);
   const double aspect = double(uprightW) * sarNum / sarDen / uprightH;
+  g.PictureWidth = g.Width;
+  g.PictureHeight = g.Height;
   switch (in.Zoom) {
     case TZoomMode::Stretch:
       g.Fit << ScaleFilter(g.Width, g.Height);
@@ -132,12 +136,17 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
       int fw = 0, fh = 0;
       FitInside(aspect, g.Width, g.Height, fw, fh);
       g.Fit << ScaleFilter(fw, fh);
-      if (fw != g.Width || fh != g.Height)
+      if (fw != g.Width || fh != g.Height) {
+        g.PictureX = EvenOffset((g.Width - fw) / 2);
+        g.PictureY = EvenOffset((g.Height - fh) / 2);
+        g.PictureWidth = fw;
+        g.PictureHeight = fh;
         g.Fit << QStringLiteral("pad=w=%1:h=%2:x=%3:y=%4:color=black")
                          .arg(g.Width)
                          .arg(g.Height)
-                         .arg(EvenOffset((g.Width - fw) / 2))
-                         .arg(EvenOffset((g.Height - fh) / 2));
+                         .arg(g.PictureX)
+                         .arg(g.PictureY);
+      }
       break;
     }
     case TZoomMode::CropFill: {

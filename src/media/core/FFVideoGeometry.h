@@ -41,6 +41,9 @@ struct TVideoGeometry {
   QStringList Upright;            // the rotation and the crop: the source as the user set it up
   QStringList Fit;                // scaling, padding, centre cut, pixel shape: to the output size
   bool ScaledUp = false;          // smaller than the encoder's minimum, brought up keeping its shape
+  // Where the source's picture lies in the output frame (output pixels): the
+  // whole frame, but for the bars of a letterbox. Drawn effects go on it.
+  int PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
   QStringList Filters() const { return Upright + Fit; }
 };
 
