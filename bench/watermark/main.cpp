@@ -101,7 +101,7 @@ int main(int argc, char **argv) {
       hook = hooks.value(info->TaskIndex);
     }
     if (!hook) return;
-    if (mode == mOverlay) info->Overlay = hook->WaterMark.For(QSize(info->Width, info->Height), info->FrameNo);
+    if (mode == mOverlay) info->Overlay = hook->WaterMark.For(*info);
     if (mode == mOnPicture && info->FrameNo > 1)
       DrawWaterMarkStamp(hook->WaterMark.Stamp(), *info->Picture, info->FrameNo);
   };

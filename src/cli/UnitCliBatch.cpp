@@ -162,7 +162,7 @@ bool TCliBatch::CreateTask(TCliJob &job, QString &error) {
   if (job.WaterMark) {
     auto overlay = std::make_shared<const TWaterMarkOverlay>(*job.WaterMark);
     encoder.OnVideoOutputHook = [overlay](TFFEncoder *, PHookInfo info) {
-      info->Overlay = overlay->For(QSize(info->Width, info->Height), info->FrameNo);
+      info->Overlay = overlay->For(*info);
     };
   }
   encoder.OnProgress = [this, &job](TFFEncoder *, PProgressInfo info) { JobProgress(job, info); };

@@ -53,14 +53,16 @@ void TParamAudioFrm::FillAudio() {
   QStringList names;
   for (const auto &entry : c->Profile->AudioCodecs) names << entry->Name;
   SetItems(cbbACdc, names);
-  Select(cbbACdc, IndexOfText(names, c->Profile->ACodecDefault));
+  const int inUse = c->AudioCodc ? IndexOfText(names, c->AudioCodc->Name) : -1;
+  Select(cbbACdc, inUse >= 0 ? inUse : IndexOfText(names, c->Profile->ACodecDefault));
   FillAudioSubItemData();
 }
 
 void TParamAudioFrm::FillAudioSubItemData() {
   TMediaInfo *c = Current();
   const TAudioCodc *e = c ? c->AudioCodc : nullptr;
-  // The volume list is left alone: it shows the volume last chosen here.
+  const int volume = VolumeTexts().indexOf(QStringLiteral("%1%").arg(c ? c->AVolume : 100));
+  Select(cbbVolumn, volume >= 0 ? volume : kVolume100);
   if (!e) {
     for (QComboBox *combo : {cbbSRate, cbbABitrate, cbbAChanel}) Clear(combo);
     return;

@@ -3,6 +3,7 @@
 #include "EntyMediaInfo.h"
 #include "UnitParamLists.h"
 #include "UnitPfDataAdapter.h"
+#include "UnitTools.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,11 +52,22 @@ TParamCommenFrm::TParamCommenFrm(QWidget *parent) : QFrame(parent) {
 void TParamCommenFrm::FillCommon() {
   TMediaInfo *c = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
   if (!c || !c->Profile) return;
-  // The list always shows the profile's default, even when the item's own
-  // extension was changed earlier (the item keeps its choice).
-  SetItems(cbbExtName, c->Profile->ExtNameItems);
-  Select(cbbExtName, IndexOfText(c->Profile->ExtNameItems, c->Profile->ExtName));
-  sTimePickerEnd->setText(c->LengthText.isEmpty() ? kZeroTime : c->LengthText);
+  // The list shows the item's own extension (the profile's until changed).
+  const QStringList &items = c->Profile->ExtNameItems;
+  SetItems(cbbExtName, items);
+  int ext = IndexOfText(items, c->OutExt);
+  if (ext < 0) ext = IndexOfText(items, QLatin1Char('.') + c->OutExt);
+  if (ext < 0) ext = IndexOfText(items, c->Profile->ExtName);
+  Select(cbbExtName, ext);
+  // A trim shows its span; otherwise the whole length.
+  const TDurationEft *trim = c->DurationEft.get();
+  if (trim && trim->Enabled && trim->TimeLength > 0) {
+    sTimePickerStart->setText(TPFTools::FormatTime(trim->StartTime).left(8));
+    sTimePickerEnd->setText(TPFTools::FormatTime(trim->StartTime + trim->TimeLength).left(8));
+  } else {
+    sTimePickerStart->setText(kZeroTime);
+    sTimePickerEnd->setText(c->LengthText.isEmpty() ? kZeroTime : c->LengthText);
+  }
 }
 
 void TParamCommenFrm::ResetCommon(bool clear, bool enabled) {

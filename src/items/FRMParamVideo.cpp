@@ -79,10 +79,11 @@ void TParamVideoFrm::FillVideo() {
   }
   QStringList names;
   for (const auto &entry : p->VideoCodecs) names << entry->Name;
-  // The codec list shows the profile's default entry, also when the item
-  // uses another one; the value lists show the entry in use.
+  // The lists show the entry the item uses (the profile's default until
+  // another is chosen).
   SetItems(cbbVCdec, names);
-  Select(cbbVCdec, IndexOfText(names, p->VCodecDefault));
+  const int inUse = c->VideoCodc ? IndexOfText(names, c->VideoCodc->Name) : -1;
+  Select(cbbVCdec, inUse >= 0 ? inUse : IndexOfText(names, p->VCodecDefault));
   FillVideoSubItems();
 }
 

@@ -84,9 +84,12 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       sprgrsbrCvt->hide();
       break;
     case stWaiting:
+      // Its task already holds the row's values: locked as when converting.
       lblStatu->setText(QStringLiteral("等待中"));
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
+      imgProfile->setEnabled(false);
+      FItem->Converting = true;
       break;
     default:
       QMessageBox::warning(this, QString(), QStringLiteral("发生错误!"));

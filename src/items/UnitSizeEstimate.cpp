@@ -40,6 +40,16 @@ int64_t PcmBytesPerSecond(const TMediaInfo &item) {
   return (okRate ? rate : 22050) * (okChannels ? channels : 2) * bits / 8;
 }
 
+// Uncompressed sound is as large as its samples, whatever bitrate the
+// profile names; other sound by its bitrate (192 kbit/s when it has none).
+int64_t SoundBytesPerSecond(const TMediaInfo &item) {
+  if (item.ACodec.startsWith(QLatin1String("pcm_"))) return PcmBytesPerSecond(item);
+  bool ok = false;
+  int64_t a = BeforeK(item.ABitrate).toLongLong(&ok);
+  if (!ok) a = 192;
+  return a / 8 * 1024;
+}
+
 bool WritesVideo(const TMediaInfo &item) {
   return !item.Profile->VideoCodecs.empty() && !item.SourceSize.isEmpty();
 }
@@ -54,7 +64,6 @@ int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration) {
   if (!item.Profile) return 0;
   ResolveDefaultBitrates(item);
   const int64_t seconds = SecondsOf(item, sourceDuration);
-  if (item.ACodec.startsWith(QLatin1String("pcm_")) && !WritesVideo(item)) return PcmBytesPerSecond(item) * seconds;
   int64_t v = 0;
   if (WritesVideo(item) && !item.VBitrate.isEmpty()) {
     bool ok = false;
@@ -65,11 +74,7 @@ int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration) {
           QStringLiteral("'%1' is not a valid integer value").arg(digits).toStdString());
     v /= 8;
   }
-  bool ok = false;
-  int64_t a = BeforeK(item.ABitrate).toLongLong(&ok);
-  if (!ok) a = 192;
-  a /= 8;
-  return (v + a) * seconds * 1024;
+  return (v * 1024 + SoundBytesPerSecond(item)) * seconds;
 }
 
 QString EstimateSizeText(TMediaInfo &item, int64_t sourceDuration) {

@@ -24,24 +24,29 @@ void DrawText(QPainter &painter, const TWaterMarkStamp &stamp, const QFont &font
 // The text alone on a transparent image, and where that image goes on the
 // picture; the margin takes what antialiasing and slanted glyphs draw
 // beyond the text's box.
-TVideoOverlay MakeOverlay(const TWaterMarkStamp &stamp, QSize picture) {
-  const QFont font = WaterMarkFont(stamp, picture);
+TWaterMarkPlace PlaceOn(const TWaterMarkStamp &stamp, const QRect &picture) {
+  return PlaceWaterMark(stamp.Font, stamp.Left, stamp.Top, picture);
+}
+
+TVideoOverlay MakeOverlay(const TWaterMarkStamp &stamp, const QRect &picture) {
+  const TWaterMarkPlace place = PlaceOn(stamp, picture);
   QImage measure(1, 1, QImage::Format_ARGB32_Premultiplied);
   QRect box;
   {
     QPainter painter(&measure);
-    painter.setFont(font);
-    box = painter.boundingRect(TextArea(QPoint(0, 0), picture), TextFlags, stamp.Text);
+    painter.setFont(place.Font);
+    box = painter.boundingRect(TextArea(QPoint(0, 0), picture.size()), TextFlags, stamp.Text);
   }
-  const int margin = font.pixelSize() / 2 + 2;
-  const QPoint origin = WaterMarkPosition(stamp, picture);
+  const int margin = place.Font.pixelSize() / 2 + 2;
+  const QPoint origin = place.TopLeft;
   const QPoint imageAt(origin.x() + box.left() - margin, origin.y() + box.top() - margin);
   auto image = std::make_shared<QImage>(box.width() + 2 * margin, box.height() + 2 * margin,
                                         QImage::Format_ARGB32_Premultiplied);
   image->fill(Qt::transparent);
   {
     QPainter painter(image.get());
-    DrawText(painter, stamp, font, TextArea(origin - imageAt, picture));
+    painter.setClipRect(picture.translated(-imageAt));
+    DrawText(painter, stamp, place.Font, TextArea(origin - imageAt, picture.size()));
   }
   TVideoOverlay overlay;
   overlay.Image = std::move(image);
@@ -50,6 +55,16 @@ TVideoOverlay MakeOverlay(const TWaterMarkStamp &stamp, QSize picture) {
   return overlay;
 }
 }  // namespace
+
+TWaterMarkPlace PlaceWaterMark(const QFont &font, double left, double top, const QRect &picture) {
+  const double designPixels = font.pixelSize() > 0 ? font.pixelSize() : qMax(1.0, font.pointSizeF()) * 96.0 / 72.0;
+  TWaterMarkPlace place;
+  place.Font = font;
+  place.Font.setPixelSize(qMax(1, int(std::lround(designPixels * picture.height() / WaterMarkDesignHeight))));
+  place.TopLeft = picture.topLeft() + QPoint(int(std::trunc(picture.width() * left / 100.0)),
+                                             int(std::trunc(picture.height() * top / 100.0)));
+  return place;
+}
 
 void SetWaterMarkFont(const TWarterMarkEft &wm, TWaterMarkStamp &stamp) {
   auto pixels = [](int points) { return qMax(1, int(std::lround(points * 96.0 / 72.0))); };
@@ -82,36 +97,39 @@ TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why) {
   stamp.Text = wm.Text;
   stamp.Left = double(wm.Left);
   stamp.Top = double(wm.Top);
-  stamp.SourceHeight = h;
   SetWaterMarkFont(wm, stamp);
   return stamp;
 }
 
 QPoint WaterMarkPosition(const TWaterMarkStamp &stamp, QSize picture) {
-  return QPoint(int(std::trunc(picture.width() * stamp.Left / 100.0)),
-                int(std::trunc(picture.height() * stamp.Top / 100.0)));
+  return PlaceOn(stamp, QRect(QPoint(0, 0), picture)).TopLeft;
 }
 
 QFont WaterMarkFont(const TWaterMarkStamp &stamp, QSize picture) {
-  QFont font = stamp.Font;
-  if (stamp.SourceHeight > 0 && picture.height() != stamp.SourceHeight)
-    font.setPixelSize(qMax(1, int(std::lround(double(stamp.Font.pixelSize()) * picture.height() / stamp.SourceHeight))));
-  return font;
+  return PlaceOn(stamp, QRect(QPoint(0, 0), picture)).Font;
 }
 
-void DrawWaterMarkStamp(const TWaterMarkStamp &stamp, QImage &picture, int frameNo) {
-  if (!stamp.HasWatermark || frameNo <= 1 || picture.isNull()) return;
-  QPainter painter(&picture);
-  DrawText(painter, stamp, WaterMarkFont(stamp, picture.size()),
-           TextArea(WaterMarkPosition(stamp, picture.size()), picture.size()));
+void DrawWaterMarkStamp(const TWaterMarkStamp &stamp, QImage &image, int frameNo, QRect area) {
+  if (!stamp.HasWatermark || frameNo <= 1 || image.isNull()) return;
+  if (area.isEmpty()) area = image.rect();
+  const TWaterMarkPlace place = PlaceOn(stamp, area);
+  QPainter painter(&image);
+  painter.setClipRect(area);
+  DrawText(painter, stamp, place.Font, TextArea(place.TopLeft, area.size()));
 }
 
-TVideoOverlay TWaterMarkOverlay::For(QSize picture, int frameNo) const {
-  if (!FStamp.HasWatermark || frameNo <= 1 || picture.isEmpty()) return TVideoOverlay();
+TVideoOverlay TWaterMarkOverlay::For(QSize frame, int frameNo, QRect picture) const {
+  if (!FStamp.HasWatermark || frameNo <= 1 || frame.isEmpty()) return TVideoOverlay();
+  if (picture.isEmpty()) picture = QRect(QPoint(0, 0), frame);
   std::lock_guard<std::mutex> guard(FLock);
   if (FMadeFor != picture) {
     FMade = MakeOverlay(FStamp, picture);
     FMadeFor = picture;
   }
   return FMade;
+}
+
+TVideoOverlay TWaterMarkOverlay::For(const THookInfo &info) const {
+  return For(QSize(info.Width, info.Height), info.FrameNo,
+             QRect(info.PictureX, info.PictureY, info.PictureWidth, info.PictureHeight));
 }

@@ -170,21 +170,13 @@ void TEffectForm::FormShow() {
   LoadEffects();
 }
 
+// Every stored effect shows, applied or not: the conversion uses each one
+// the item holds.
 void TEffectForm::LoadEffects() {
   lTSPageEffect->setCurrentIndex(FPageIndex);
   if (!FItem) return;
-  // Loading ends at the first effect that exists but was never applied.
-  if (const TDurationEft *trim = FItem->DurationEft.get()) {
-    if (!trim->Enabled) return;
-    strckbrProcess->SetSelStart(trim->StartPos);
-    strckbrProcess->SetSelEnd(trim->EndPos);
-    sTimePickerStart->setText(TPFTools::FormatTime(trim->StartTime).left(8));
-    sTimePickerEnd->setText(TPFTools::FormatTime(trim->StartTime + trim->TimeLength).left(8));
-  }
-  if (const TCropEft *crop = FItem->CropEft.get()) {
-    if (!crop->Enabled) return;
-    LoadCrop();
-  }
+  if (FItem->DurationEft) LoadTrim();
+  if (FItem->CropEft) LoadCrop();
   LoadWaterMark();
 }
 

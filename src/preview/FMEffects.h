@@ -184,6 +184,8 @@ class TEffectForm : public QDialog {
   void FFPlayerFileOpen(TFFPlayer *sender, int64_t duration, int frameWidth, int frameHeight,
                         int &screenWidth, int &screenHeight);
   void FFPlayerPosition(TFFPlayer *sender, int64_t pts);
+  void MoveBar(int position);   // the program's own move: no seek
+  void LoadTrim();
 
   // Crop box interaction.
   bool FMouseActive = false;
@@ -193,11 +195,13 @@ class TEffectForm : public QDialog {
   int FResizeCursor = 0;          // a Qt::CursorShape; 0 is the default arrow
   TMediaInfo *FItem = nullptr;    // not owned
   int64_t FDuration = 0;          // microseconds
-  bool FSkipSeek = false;
+  bool FSkipSeek = false;        // the bar is moved by the program, not the user
+  bool FHeldByBar = false;       // a press on the bar paused the playing file
   int64_t FCurrentTime = 0;       // microseconds the bar position stands for
   int64_t FStartTime = 0;         // microseconds, marks of this window
   int64_t FEndTime = 0;
   std::optional<TChosenFont> FChosenFont;
+  QFont FSampleFont;             // the sample's font as chosen, sized for the design height
   TFFPlayer *FFPlayer = nullptr;  // owned by the window (QObject child)
   TMediaInfo *FShowItem = nullptr;
   bool FShown = false;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
+#include <utility>
 
 namespace {
 QString Time8(int64_t us) { return TPFTools::FormatTime(us).left(8); }
@@ -116,7 +117,7 @@ void TEffectForm::StopAndRewind() {
   FFPlayer->StopPlayback(true);
   spnlOriginalVdo->update();
   sbtbtnCanPlay->show();
-  strckbrProcess->setValue(0);
+  MoveBar(0);
   btnPlayPause->SetImageIndex(2);
   EnablePlayControls(false);
   btnPlayPause->setEnabled(true);
@@ -146,28 +147,50 @@ void TEffectForm::FFPlayerFileOpen(TFFPlayer *, int64_t duration, int, int, int 
   FDuration = duration;
   lblDuration->setText(Time8(duration));
   lblTime->setText(QStringLiteral("00:00:00"));
+  const int selStart = strckbrProcess->SelStart(), selEnd = strckbrProcess->SelEnd();
+  FSkipSeek = true;
   strckbrProcess->PrepareForFile(10, duration, FSkipSeek);
+  FSkipSeek = false;
+  // Marks loaded before the file opened stay where they were.
+  strckbrProcess->SetSelStart(selStart);
+  strckbrProcess->SetSelEnd(selEnd);
 }
 
+// The bar follows the playback, except while the user holds it.
 void TEffectForm::FFPlayerPosition(TFFPlayer *, int64_t pts) {
+  if (strckbrProcess->isSliderDown()) return;
   lblTime->setText(Time8(pts));
-  strckbrProcess->FollowPosition(pts, FDuration, FSkipSeek);
+  if (pts >= 0 && FDuration > 0) MoveBar(int(int64_t(strckbrProcess->maximum()) * pts / FDuration));
   if (lblTime->text() == lblDuration->text()) StopAndRewind();
 }
 
+void TEffectForm::MoveBar(int position) {
+  FSkipSeek = true;
+  strckbrProcess->setValue(position);
+  FSkipSeek = false;
+}
+
+// Every change the user makes seeks to the time the marks then take, so a
+// mark always stands for the picture shown.
 void TEffectForm::strckbrProcessChange() {
   const int max = strckbrProcess->maximum();
   const int position = strckbrProcess->value();
-  if (FSkipSeek) {
-    FSkipSeek = false;
-  } else {
-    FSkipSeek = true;
-    if (max > 0) FFPlayer->SeekTo(0, FDuration * position / max);
-  }
   // The marks take the time the bar position stands for, rounded half to even.
   FCurrentTime = max > 0 ? int64_t(std::nearbyintl((long double)position / max * (long double)FDuration)) : 0;
+  if (FSkipSeek || max <= 0 || FFPlayer->FileName().isEmpty()) return;
+  FFPlayer->SeekTo(0, FCurrentTime);
+  lblTime->setText(Time8(FCurrentTime));
 }
 
-void TEffectForm::strckbrProcessMouseDown() { FFPlayer->PauseResume(); }
+// A press pauses a playing file while the bar is held; the release lets it
+// play on. A paused file stays paused.
+void TEffectForm::strckbrProcessMouseDown() {
+  if (FFPlayer->PlayState() != psPlay) return;
+  FFPlayer->PauseResume();
+  FHeldByBar = true;
+}
 
-void TEffectForm::strckbrProcessMouseUp() { FFPlayer->PauseResume(); }
+void TEffectForm::strckbrProcessMouseUp() {
+  if (!std::exchange(FHeldByBar, false)) return;
+  if (FFPlayer->PlayState() == psPause) FFPlayer->PauseResume();
+}

@@ -66,6 +66,18 @@ void TEffectForm::btnSetEndClick() {
   FItem->DurationEft->EndPos = strckbrProcess->SelEnd();
 }
 
+// The marks open where the trim was stored: a new mark moves only itself.
+void TEffectForm::LoadTrim() {
+  const TDurationEft &trim = *FItem->DurationEft;
+  strckbrProcess->SetSelStart(trim.StartPos);
+  strckbrProcess->SetSelEnd(trim.EndPos);
+  if (!trim.Enabled) return;
+  FStartTime = trim.StartTime;
+  FEndTime = trim.StartTime + trim.TimeLength;
+  sTimePickerStart->setText(TPFTools::FormatTime(FStartTime).left(8));
+  sTimePickerEnd->setText(TPFTools::FormatTime(FEndTime).left(8));
+}
+
 void TEffectForm::ApplyDuration() {
   if (!FItem) return;
   if (!FItem->DurationEft) FItem->DurationEft = std::make_unique<TDurationEft>();
@@ -80,6 +92,7 @@ void TEffectForm::ResetDuration() {
   sTimePickerEnd->setText(QStringLiteral("00:00:00"));
   strckbrProcess->SetSelEnd(0);
   strckbrProcess->SetSelStart(0);
+  FStartTime = FEndTime = 0;
   if (FItem) FItem->DurationEft.reset();
   sbtbtnDuraOK->setEnabled(false);
 }

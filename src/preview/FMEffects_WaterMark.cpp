@@ -5,6 +5,7 @@
 #include "EntyMediaInfo.h"
 #include "UnitCropBox.h"
 #include "UnitFontDialog.h"
+#include "UnitWaterMarkStamp.h"
 
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <cmath>
+
+static_assert(TEffectForm::PH == WaterMarkDesignHeight, "font sizes are picked on the edit panel");
 
 namespace {
 const char *const SampleText = "示例水印文字";
@@ -125,12 +128,14 @@ void TEffectForm::BuildWaterMarkPage() {
   connect(sbtbtnWMCancel, &QPushButton::clicked, this, &TEffectForm::ResetWaterMark);
 }
 
+// The sample shows the text as the conversion draws it: sized and placed on
+// the crop box, the picture that remains, by the conversion's own rule.
 void TEffectForm::SetSampleFont(const QFont &font, const QColor &color) {
-  lblWMInfo->setFont(font);
+  FSampleFont = font;
   QPalette pal = lblWMInfo->palette();
   pal.setColor(QPalette::WindowText, color);
   lblWMInfo->setPalette(pal);
-  lblWMInfo->adjustSize();
+  PlaceWaterMarkLabel();
 }
 
 void TEffectForm::chkAlowWMClick() {
@@ -142,10 +147,7 @@ void TEffectForm::chkAlowWMClick() {
 
 void TEffectForm::editWMContentChange() {
   const bool hasText = !editWMContent->text().trimmed().isEmpty();
-  if (hasText) {
-    lblWMInfo->setText(editWMContent->text());
-    lblWMInfo->adjustSize();
-  }
+  if (hasText) lblWMInfo->setText(editWMContent->text());
   editWRTop->setEnabled(hasText);
   editWRLeft->setEnabled(hasText);
   sbtbtnWMOK->setEnabled(hasText);
@@ -153,21 +155,15 @@ void TEffectForm::editWMContentChange() {
 }
 
 void TEffectForm::PlaceWaterMarkLabel() {
-  const QRect b = CropBoxRect();
-  const int top = b.y() + int(std::trunc(editWRTop->value() / 100.0 * b.height()));
-  const int left = b.x() + int(std::trunc(editWRLeft->value() / 100.0 * b.width()));
-  lblWMInfo->move(left, top);
+  const TWaterMarkPlace place = PlaceWaterMark(FSampleFont, editWRLeft->value(), editWRTop->value(), CropBoxRect());
+  lblWMInfo->setFont(place.Font);
+  lblWMInfo->adjustSize();
+  lblWMInfo->move(place.TopLeft);
 }
 
-void TEffectForm::editWRTopChange() {
-  const QRect b = CropBoxRect();
-  lblWMInfo->move(lblWMInfo->x(), b.y() + int(std::trunc(editWRTop->value() / 100.0 * b.height())));
-}
+void TEffectForm::editWRTopChange() { PlaceWaterMarkLabel(); }
 
-void TEffectForm::editWRLeftChange() {
-  const QRect b = CropBoxRect();
-  lblWMInfo->move(b.x() + int(std::trunc(editWRLeft->value() / 100.0 * b.width())), lblWMInfo->y());
-}
+void TEffectForm::editWRLeftChange() { PlaceWaterMarkLabel(); }
 
 void TEffectForm::btnWMFontClick() {
   const TWarterMarkEft *wm = FItem ? FItem->WaterMarkEft.get() : nullptr;
@@ -180,9 +176,13 @@ void TEffectForm::btnWMFontClick() {
   SetSampleFont(FChosenFont->Font, FChosenFont->Color);
 }
 
+// An unticked box takes the watermark off the item; a ticked one stores the page.
 void TEffectForm::ApplyWaterMark() {
-  chkAlowWM->setChecked(true);
   if (!FItem) return;
+  if (!chkAlowWM->isChecked()) {
+    FItem->WaterMarkEft.reset();
+    return;
+  }
   if (!FItem->WaterMarkEft) FItem->WaterMarkEft = std::make_unique<TWarterMarkEft>();
   TWarterMarkEft &wm = *FItem->WaterMarkEft;
   wm.Enabled = true;
@@ -202,7 +202,7 @@ void TEffectForm::ResetWaterMark() {
   editWRTop->setValue(0);
   editWRLeft->setValue(0);
   lblWMInfo->setText(QString::fromUtf8(SampleText));
-  QFont font = lblWMInfo->font();  // the style stays
+  QFont font = FSampleFont;  // the style stays
   font.setFamily(QStringLiteral("Microsoft Sans Serif"));
   font.setPointSize(9);
   SetSampleFont(font, Qt::white);
@@ -223,5 +223,5 @@ void TEffectForm::LoadWaterMark() {
   if (HasStoredFont(wm))
     SetSampleFont(StoredFont(*wm), FromStoredColor(wm->FontColor));
   else
-    lblWMInfo->adjustSize();
+    PlaceWaterMarkLabel();
 }

@@ -236,7 +236,28 @@ void TVideoListFrm::ConnectRow(TVidoeItemFrm *row) {
   connect(row, &TVidoeItemFrm::ProfileButtonClicked, this,
           [this, row](const QPoint &pos) { RowProfileClicked(row, pos); });
   connect(row, &TVidoeItemFrm::InfoClicked, this, [this, row] { RowInfoClicked(row); });
-  connect(row, &TVidoeItemFrm::EffectClicked, this, [this] { TriggerCommand("actClip"); });
+  connect(row, &TVidoeItemFrm::EffectClicked, this, [this, row] {
+    if (!row->Item()->Converting) TriggerCommand("actClip");
+  });
+  connect(row, &TVidoeItemFrm::StatusChanged, this, [this, row] { RowLockChanged(row); });
+}
+
+// A row that enters or leaves a run changes what may be done with it: when it
+// is the current item, the commands and the pages follow at once.
+void TVideoListFrm::RowLockChanged(TVidoeItemFrm *row) {
+  TMediaInfo *item = row->Item();
+  const char *const shown = "vconvLockShown";
+  if (row->property(shown).toBool() == item->Converting) return;
+  row->setProperty(shown, item->Converting);
+  if (!PfDataAdapter || PfDataAdapter->CurrentMedia != item) return;
+  if (MainApp) MainApp->CurrentItemChanged(item);
+  if (!MainApp) return;
+#ifdef VCONV_HAVE_QUICK_PARAMS
+  if (auto *quick = qobject_cast<TQuickParamsFrm *>(MainApp->FQuickParams)) quick->CurrentItemChanged(item);
+#endif
+#ifdef VCONV_HAVE_ALL_PARAMS
+  if (auto *all = qobject_cast<TAllParamsFrm *>(MainApp->FAllParams)) all->CurrentItemChanged(item);
+#endif
 }
 
 void TVideoListFrm::RowPressed(TVidoeItemFrm *row, Qt::KeyboardModifiers modifiers) {
@@ -245,7 +266,7 @@ void TVideoListFrm::RowPressed(TVidoeItemFrm *row, Qt::KeyboardModifiers modifie
 }
 
 void TVideoListFrm::RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPos) {
-  if (!MainApp) return;
+  if (!MainApp || row->Item()->Converting) return;
   MainApp->FPopupFromItem = true;
   MainApp->FPopupLeft = globalPos.x();
   MainApp->FPopupTop = globalPos.y();
@@ -391,7 +412,7 @@ void TVideoListFrm::ProfileChanged(TProfile *profile) {
     return;
   }
   for (const TSelEntry &entry : QList<TSelEntry>(FSelection)) {
-    if (entry.Item->Converting) break;
+    if (entry.Item->Converting) continue;
     if (TVidoeItemFrm *row = FindRow(entry.Name)) row->AssignProfile(profile);
   }
 }

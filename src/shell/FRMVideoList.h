@@ -143,6 +143,7 @@ class TVideoListFrm : public QFrame {
   void RowPressed(TVidoeItemFrm *row, Qt::KeyboardModifiers modifiers);
   void RowProfileClicked(TVidoeItemFrm *row, const QPoint &globalPos);
   void RowInfoClicked(TVidoeItemFrm *row);
+  void RowLockChanged(TVidoeItemFrm *row);
   void scrlbxVLContentResize();
   void PlaceHeader();
   void AlignRowsToHeader();

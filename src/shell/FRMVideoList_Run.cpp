@@ -77,10 +77,11 @@ void TVideoListFrm::StartConversion() {
   }
   ++FRunId;
   int offered = 0;
-  for (const TSelEntry &entry : QList<TSelEntry>(FSelection)) {
-    if (!entry.Item->Profile) continue;   // passed over; stays selected
-    TVidoeItemFrm *row = FindRow(entry.Name);
-    if (!row) continue;
+  // Tasks start in the order they are added: the list's, whatever order the
+  // rows were selected in.
+  for (TVidoeItemFrm *row : QList<TVidoeItemFrm *>(FRows)) {
+    if (!IsSelected(row->Item())) continue;
+    if (!row->Item()->Profile) continue;   // passed over; stays selected
     const TOutputOptions output = row->BuildOutputOptions();
     const TInputOptions input = row->BuildInputOptions();
     ++offered;
@@ -302,7 +303,7 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
   // The text goes over as an overlay the engine blends into its own
   // picture: the picture is never converted for it (touching info->Picture
   // would), and rows without a watermark hand over nothing.
-  if (hook) info->Overlay = hook->WaterMark.For(QSize(info->Width, info->Height), info->FrameNo);
+  if (hook) info->Overlay = hook->WaterMark.For(*info);
 }
 
 // Warnings and errors go to the log box; the engine's chatter (its option

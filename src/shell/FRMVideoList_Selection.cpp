@@ -39,7 +39,9 @@ bool TVideoListFrm::ClickRow(const QString &itemName, Qt::KeyboardModifiers shif
       return true;
     }
     SelRemove(itemName);
-    SetCurrent(nullptr);
+    // The rows still selected must keep a current item, or the commands
+    // that need one go off while they look selected.
+    SetCurrent(FSelection.isEmpty() ? nullptr : FSelection.last().Item);
     return false;
   }
   if ((shiftState & Qt::ShiftModifier) && !FSelection.isEmpty()) {

@@ -275,6 +275,10 @@ void TestProbe::refreshSize_data() {
   // 44100 x 2 x 2 bytes x 10 s = 1764000 bytes.
   QTest::newRow("pcm 16-bit stereo") << "audio" << "320x240" << "pcm_s16le" << "" << "" << qint64(10000000) << -1 << "1.68MB";
   QTest::newRow("pcm 8-bit") << "audio" << "" << "pcm_u8" << "" << "" << qint64(10000000) << -1 << "861.33KB";
+  // Beside a picture (AVI with PCM) the sound is counted by its samples too:
+  // 187 x 1024 x 10 bytes of video + 44100 x 2 x 2 (or 3) bytes x 10 s.
+  QTest::newRow("pcm 16-bit beside video") << "video" << "320x240" << "pcm_s16le" << "1500K" << "128K" << qint64(10000000) << -1 << "3.51MB";
+  QTest::newRow("pcm 24-bit beside video") << "video" << "320x240" << "pcm_s24le" << "1500K" << "" << qint64(10000000) << -1 << "4.35MB";
   QTest::newRow("no profile, trimmed") << "none" << "320x240" << "aac" << "1500K" << "128K" << qint64(-1) << 30 << "";
 }
 

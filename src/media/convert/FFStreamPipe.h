@@ -44,6 +44,7 @@ struct TStreamPipe {
   int EncodedFrames = 0;
   ff::Sws InputToImage, InputFromImage;  // the hook pictures, before the graph
   ff::Sws ToImage, FromImage;            // and after it
+  int PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;  // the geometry's, in the output picture
   // A sound stream is decoded and encoded on Worker; a picture stream is
   // decoded on the task's thread and encoded on Worker. Declared last: the
   // worker stops before anything its jobs use is freed.

@@ -106,6 +106,12 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   info.PTS = frame->pts == AV_NOPTS_VALUE ? NoTime : av_rescale_q(frame->pts, tb, AVRational{1, AV_TIME_BASE});
   info.Width = frame->width;
   info.Height = frame->height;
+  const bool placed = !input && pipe.PictureWidth > 0 && pipe.PictureX + pipe.PictureWidth <= frame->width &&
+                      pipe.PictureY + pipe.PictureHeight <= frame->height;
+  info.PictureX = placed ? pipe.PictureX : 0;
+  info.PictureY = placed ? pipe.PictureY : 0;
+  info.PictureWidth = placed ? pipe.PictureWidth : frame->width;
+  info.PictureHeight = placed ? pipe.PictureHeight : frame->height;
   if (!CallGuarded([&] { handler(owner, &info); }, "VideoHook")) return;
   const TVideoOverlay &overlay = info.Overlay;
   const bool hasOverlay = overlay.Image && !overlay.Image->isNull();

@@ -101,6 +101,8 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   shapeIn.MinHeight = rule.MinHeight;
   shapeIn.Align = rule.Align;
   const ff::TVideoGeometry shape = ff::ComputeVideoGeometry(shapeIn);
+  pipe.PictureX = shape.PictureX, pipe.PictureY = shape.PictureY;
+  pipe.PictureWidth = shape.PictureWidth, pipe.PictureHeight = shape.PictureHeight;
   if (shape.ScaledUp)
     TFFLogger::Post(llWarning, QStringLiteral("The picture is too small for encoder %1; it is scaled up to %2x%3.")
                                    .arg(QLatin1String(codec->name)).arg(shape.Width).arg(shape.Height));

@@ -178,6 +178,9 @@ struct THookInfo {
   int FrameNo = 0;            // 1 for the first picture of the task
   int64_t PTS = NoTime;       // microseconds
   int Width = 0, Height = 0;  // the encoder's picture size, known without making Picture
+  // Where the source's picture lies in it (inside a letterbox's bars); the
+  // whole picture for input pictures. Drawn effects go there.
+  int PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
   TVideoOverlay Overlay;      // the encoder's: blended over what was drawn on Picture
 };
 using PHookInfo = THookInfo *;
