@@ -41,6 +41,12 @@ QImage TurnUpright(const QImage &image, int rotation) {
   if (rotation == 180) return image.mirrored(true, true);
   return image;
 }
+// The stream's line gives the coded size; what the user sees is turned.
+QString ShownSizeLines(const QString &uprightSize, int rotation) {
+  QString lines = CRLF + QStringLiteral("显示尺寸: ") + uprightSize + CRLF;
+  lines += QStringLiteral("旋转: ") + (rotation ? QStringLiteral("顺时针 %1°").arg(rotation) : QStringLiteral("无")) + CRLF;
+  return lines;
+}
 }  // namespace
 
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
@@ -57,7 +63,11 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
 
-  if (decoder.VideoStreamCount() > 0) item.SourceSize = UprightSize(SourceSizeFromInfo(item.InfoText), info.Rotation);
+  result.Rotation = info.Rotation;
+  if (decoder.VideoStreamCount() > 0) {
+    item.SourceSize = UprightSize(SourceSizeFromInfo(item.InfoText), info.Rotation);
+    item.InfoText += ShownSizeLines(item.SourceSize, info.Rotation);
+  }
   return result;
 }
 

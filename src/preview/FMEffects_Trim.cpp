@@ -92,7 +92,6 @@ void TEffectForm::ResetDuration() {
   sTimePickerEnd->setText(QStringLiteral("00:00:00"));
   strckbrProcess->SetSelEnd(0);
   strckbrProcess->SetSelStart(0);
-  FStartTime = FEndTime = 0;
   if (FItem) FItem->DurationEft.reset();
   sbtbtnDuraOK->setEnabled(false);
 }

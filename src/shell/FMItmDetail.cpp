@@ -11,14 +11,16 @@ TItmDetailFM::TItmDetailFM(QWidget *owner) : QWidget(owner, Qt::Tool) {
   mmoMdInfo = new QPlainTextEdit(this);
   mmoMdInfo->setObjectName(QStringLiteral("mmoMdInfo"));
   mmoMdInfo->setFrameShape(QFrame::NoFrame);
+  // Read-only, but scrolled, selected and copied like any text.
   mmoMdInfo->setReadOnly(true);
-  mmoMdInfo->setEnabled(false);   // neither editable nor selectable
+  mmoMdInfo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  mmoMdInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mmoMdInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QFont font;
   font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
                     QStringLiteral("WenQuanYi Micro Hei")});
   font.setPixelSize(12);
   mmoMdInfo->setFont(font);
-  // Maroon in the disabled state too, where the palette would grey it.
   mmoMdInfo->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; color: #800000; background: white; }"));
   mmoMdInfo->setPlainText(QStringLiteral("暂无信息"));
 

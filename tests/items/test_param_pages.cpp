@@ -31,7 +31,7 @@ class TestParamPages : public QObject {
   void pagesOpenAndCloseIndependently();
   void metadataPageFollowsProfile();
   void noItemClearsPages();
-  void extensionListShowsProfileDefault();
+  void extensionListShowsTheRowsChoice();
   void valueChanges_data();
   void valueChanges();
   void codecEntryChangeTakesEntryValues();
@@ -155,7 +155,7 @@ void TestParamPages::noItemClearsPages() {
   QVERIFY(!common->sTimePickerStart->isEnabled() && !common->sTimePickerEnd->isEnabled());
 }
 
-void TestParamPages::extensionListShowsProfileDefault() {
+void TestParamPages::extensionListShowsTheRowsChoice() {
   TMediaInfo *item = Row(FMp4.get());
   TParamCommenFrm *common = FAll->CommonPage();
   QCOMPARE(common->cbbExtName->currentText(), QStringLiteral("mp4"));
@@ -163,9 +163,10 @@ void TestParamPages::extensionListShowsProfileDefault() {
   QCOMPARE(item->OutExt, QStringLiteral("mov"));
   QCOMPARE(FRefreshes, 1);
   Row(FMp4.get());
+  QCOMPARE(common->cbbExtName->currentText(), QStringLiteral("mp4"));   // the other row's own
   PfDataAdapter->SetCurrentMedia(item);
-  QCOMPARE(common->cbbExtName->currentText(), QStringLiteral("mp4"));
-  QCOMPARE(item->OutExt, QStringLiteral("mov"));   // the item keeps its choice
+  QCOMPARE(common->cbbExtName->currentText(), QStringLiteral("mov"));   // back: the row's choice
+  QCOMPARE(item->OutExt, QStringLiteral("mov"));
   QVERIFY(common->cbbExtName->isEnabled());
 }
 
@@ -239,11 +240,11 @@ void TestParamPages::codecEntryChangeTakesEntryValues() {
   // Then "普通" on the quick panel re-estimates with the new entry's bitrate.
   ChooseItem(FQuick->cbbVQuality, TQuickParamsFrm::qLow);
   QCOMPARE(item->VBitrate, QStringLiteral("200K"));
-  // Away and back: the codec list shows the profile's default entry, the
-  // value lists the entry the item uses.
+  // Away and back: every list shows the entry the item uses.
   Row(FMp4.get());
+  QCOMPARE(video->cbbVCdec->currentText(), QStringLiteral("H264"));   // the other row's
   PfDataAdapter->SetCurrentMedia(item);
-  QCOMPARE(video->cbbVCdec->currentText(), QStringLiteral("H264"));
+  QCOMPARE(video->cbbVCdec->currentText(), QStringLiteral("MPEG4"));
   QCOMPARE(video->cbbFrmSize->currentText(), QStringLiteral("176x144"));
   QCOMPARE(video->cbbBitrate->currentText(), QStringLiteral("200K"));
 }
@@ -276,11 +277,18 @@ void TestParamPages::volumeChoice() {
   ChooseText(audio->cbbVolumn, QStringLiteral("0%"));
   QCOMPARE(item->AVolume, 0);
   ChooseText(audio->cbbVolumn, QStringLiteral("150%"));
-  // Assigning the profile again resets the item's volume; the list stays.
-  FRows.back()->AssignProfile(FMp4.get());
+  // Another row shows its own volume, and back the row's shows again.
+  TMediaInfo *other = Row(FMp4.get());
+  QCOMPARE(other->AVolume, 100);
+  QCOMPARE(audio->cbbVolumn->currentText(), QStringLiteral("100%"));
+  PfDataAdapter->SetCurrentMedia(item);
+  QCOMPARE(audio->cbbVolumn->currentText(), QStringLiteral("150%"));
+  // Assigning the profile again resets the item's volume, and the list follows.
+  for (auto &row : FRows)
+    if (row->Item() == item) row->AssignProfile(FMp4.get());
   FAll->ProfileChanged(FMp4.get());
   QCOMPARE(item->AVolume, 100);
-  QCOMPARE(audio->cbbVolumn->currentText(), QStringLiteral("150%"));
+  QCOMPARE(audio->cbbVolumn->currentText(), QStringLiteral("100%"));
   PfDataAdapter->SetCurrentMedia(nullptr);   // a clear shows 100% again
   QCOMPARE(audio->cbbVolumn->currentText(), QStringLiteral("100%"));
 }

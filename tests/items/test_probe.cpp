@@ -59,12 +59,13 @@ void TestProbe::probeFixtures_data() {
   QTest::addColumn<QString>("length");
   QTest::addColumn<QString>("sourceSize");
   QTest::addColumn<bool>("thumbnail");
-  QTest::newRow("video") << "video.mp4" << "00:00:03" << "320x240" << true;
-  QTest::newRow("chinese name") << "中文 视频.mp4" << "00:00:03" << "320x240" << true;
-  QTest::newRow("audio only") << "audio.mp3" << "00:00:03" << "" << false;
-  QTest::newRow("rotated: the upright size") << "bandsrotated.mp4" << "00:00:02" << "240x320" << true;
-  QTest::newRow("picture") << "picture.png" << "00:00:00" << "320x240" << true;
-  QTest::newRow("no duration") << "noduration.h264" << "00:00:00" << "" << true;
+  QTest::addColumn<QString>("turn");   // the information's rotation line; empty: none
+  QTest::newRow("video") << "video.mp4" << "00:00:03" << "320x240" << true << "旋转: 无";
+  QTest::newRow("chinese name") << "中文 视频.mp4" << "00:00:03" << "320x240" << true << "旋转: 无";
+  QTest::newRow("audio only") << "audio.mp3" << "00:00:03" << "" << false << "";
+  QTest::newRow("rotated: the upright size") << "bandsrotated.mp4" << "00:00:02" << "240x320" << true << "旋转: 顺时针 270°";
+  QTest::newRow("picture") << "picture.png" << "00:00:00" << "320x240" << true << "旋转: 无";
+  QTest::newRow("no duration") << "noduration.h264" << "00:00:00" << "" << true << "旋转: 无";
 }
 
 void TestProbe::probeFixtures() {
@@ -72,6 +73,7 @@ void TestProbe::probeFixtures() {
   QFETCH(QString, length);
   QFETCH(QString, sourceSize);
   QFETCH(bool, thumbnail);
+  QFETCH(QString, turn);
   TFFDecoder decoder;
   const QString path = TestEnv::Fixture(file);
   QVERIFY2(decoder.OpenFile(path), qPrintable(decoder.LastErrorText()));
@@ -95,6 +97,14 @@ void TestProbe::probeFixtures() {
   QCOMPARE(result.HasThumbnail, thumbnail);
   QCOMPARE(!picture.isNull(), thumbnail);
   QVERIFY(result.Log.isEmpty());
+  // The thumbnail stands upright, and the information tells the size shown
+  // and the turn beside the stream's coded size.
+  if (thumbnail && !item.SourceSize.isEmpty())
+    QCOMPARE(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height()), item.SourceSize);
+  if (!turn.isEmpty()) {
+    QVERIFY2(item.InfoText.contains(QStringLiteral("显示尺寸: ") + item.SourceSize), qPrintable(item.InfoText));
+    QVERIFY2(item.InfoText.contains(turn), qPrintable(item.InfoText));
+  }
 
   // Without a thumbnail the item learns the same, and no picture is made.
   TFFDecoder plain;

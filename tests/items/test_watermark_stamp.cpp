@@ -1,5 +1,6 @@
 // The text watermark of a task: placed at its percentages of the picture it
-// is drawn on and sized with that picture's height against the source's;
+// is drawn on and sized with that picture's height (its points are for the
+// effects editor's 260-pixel panel);
 // the overlay the picture hook hands the encoder gives what drawing on the
 // picture gives; a real conversion to a smaller size carries it.
 #include "EntyMediaInfo.h"
@@ -118,7 +119,7 @@ void TestWaterMarkStamp::nothingOnTheFirstPictureOrWithoutAWatermark() {
 
 void TestWaterMarkStamp::smallerOutputCarriesTheWatermark() {
   // A 1920x1080 clip to 320x240 with the text at 40 %, 40 %: the text sits
-  // at (128, 96), about a fifth as high as on the source.
+  // at (128, 96), as drawn on any 320x240 picture.
   const QString dir = NewTempDir(), source = dir + "/hd.mp4", output = dir + "/small.mp4";
   QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "color=black:size=1920x1080:rate=25", "-t", "1", "-c:v", "libx264", "-preset",
                   "ultrafast", "-pix_fmt", "yuv420p", source}));
@@ -148,9 +149,15 @@ void TestWaterMarkStamp::smallerOutputCarriesTheWatermark() {
   QCOMPARE(later.size(), QSize(320, 240));
   const QRect box = BrightBox(later);
   QVERIFY2(!box.isEmpty(), "no watermark");
-  QVERIFY2(qAbs(box.left() - 128) <= 4 && qAbs(box.top() - 96) <= 6,
-           qPrintable(QString("text at %1,%2").arg(box.left()).arg(box.top())));
-  QVERIFY2(box.height() >= 6 && box.height() <= 16, qPrintable(QString("text %1 px high").arg(box.height())));
+  QImage drawn = Black(QSize(320, 240));
+  DrawWaterMarkStamp(overlay.Stamp(), drawn, 2);
+  const QRect wanted = BrightBox(drawn);
+  QVERIFY2(qAbs(box.left() - wanted.left()) <= 3 && qAbs(box.top() - wanted.top()) <= 3 &&
+               qAbs(box.width() - wanted.width()) <= 4 && qAbs(box.height() - wanted.height()) <= 4,
+           qPrintable(QString("text %1,%2 %3x%4, drawn %5,%6 %7x%8")
+                          .arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height())
+                          .arg(wanted.left()).arg(wanted.top()).arg(wanted.width()).arg(wanted.height())));
+  QVERIFY(wanted.left() >= 128 && wanted.top() >= 96);
   QVERIFY(BrightBox(GrabFrame(output, 0.0)).isEmpty());  // the first picture stays unchanged
 }
 

@@ -48,8 +48,10 @@ class TestEffectsTrim : public QObject {
   void marksTakeBarPositionTimes();
   void applyEnablingRules_data();
   void applyEnablingRules();
-  void loadShowsAppliedTrimButMarksStartAtZero();
-  void unappliedMarkStopsLoading();
+  void loadShowsAppliedTrimAndMarksOpenThere();
+  void unappliedMarkKeepsEveryEffectShown();
+  void barClickSeeksAndKeepsPlayState_data();
+  void barClickSeeksAndKeepsPlayState();
   void resetKeepsMarksOfThisWindow();
   void doneAppliesEnabledPagesAndReturnsTrue();
   void closeButtonLosesEditsAndReturnsFalse();
@@ -190,7 +192,7 @@ void TestEffectsTrim::applyEnablingRules() {
   if (enabled) QCOMPARE(FItem->DurationEft->StartTime, begin < 0 ? int64_t(0) : f.StartTime());
 }
 
-void TestEffectsTrim::loadShowsAppliedTrimButMarksStartAtZero() {
+void TestEffectsTrim::loadShowsAppliedTrimAndMarksOpenThere() {
   FItem->DurationEft = std::make_unique<TDurationEft>();
   TDurationEft &trim = *FItem->DurationEft;
   trim.Enabled = true;
@@ -203,18 +205,18 @@ void TestEffectsTrim::loadShowsAppliedTrimButMarksStartAtZero() {
   QCOMPARE(f.sTimePickerEnd->text(), QString("00:00:05"));
   QCOMPARE(f.strckbrProcess->SelStart(), 143);
   QCOMPARE(f.strckbrProcess->SelEnd(), 358);
-  QCOMPARE(f.StartTime(), int64_t(0));
-  QCOMPARE(f.EndTime(), int64_t(0));
+  QCOMPARE(f.StartTime(), int64_t(2000000));
+  QCOMPARE(f.EndTime(), int64_t(5000000));
   QVERIFY(!f.sbtbtnDuraOK->isEnabled());
-  // One new mark replaces the span, with 0 for the other mark.
+  // One new mark moves only itself: the start stays where it was stored.
   SetBar(300);
   QTest::mouseClick(f.btnSetEnd, Qt::LeftButton);
   QTest::mouseClick(f.sbtbtnDuraOK, Qt::LeftButton);
-  QCOMPARE(trim.StartTime, int64_t(0));
-  QCOMPARE(trim.TimeLength, f.EndTime());
+  QCOMPARE(trim.StartTime, int64_t(2000000));
+  QCOMPARE(trim.TimeLength, f.EndTime() - 2000000);
 }
 
-void TestEffectsTrim::unappliedMarkStopsLoading() {
+void TestEffectsTrim::unappliedMarkKeepsEveryEffectShown() {
   FItem->CropEft = std::make_unique<TCropEft>();
   FItem->CropEft->Enabled = true;
   FItem->CropEft->Top = 10;
@@ -230,12 +232,57 @@ void TestEffectsTrim::unappliedMarkStopsLoading() {
   }
   QVERIFY(FItem->DurationEft && !FItem->DurationEft->Enabled);
   TEffectForm &f = Open();
-  QCOMPARE(f.sTimePickerStart->text(), QString("00:00:00"));
-  QCOMPARE(f.strckbrProcess->SelStart(), 0);
-  QCOMPARE(f.editTop->text(), QString("0"));
-  QCOMPARE(f.CropBoxRect(), QRect(0, 0, 345, 260));
-  QCOMPARE(f.editWMContent->text(), QString());
+  // The mark shows where it was set, and the crop and the watermark the
+  // conversion will use show too.
+  QCOMPARE(f.sTimePickerStart->text(), QString("00:00:00"));   // not applied: no time yet
+  QCOMPARE(f.strckbrProcess->SelStart(), 200);
+  QCOMPARE(f.editTop->text(), QString("10"));
+  QVERIFY(f.CropBoxRect() != QRect(QPoint(0, 0), f.PictureArea().size()));
+  QCOMPARE(f.editWMContent->text(), QString("Logo"));
   QCOMPARE(f.lTSPageEffect->currentIndex(), 0);
+}
+
+void TestEffectsTrim::barClickSeeksAndKeepsPlayState_data() {
+  QTest::addColumn<bool>("playing");
+  QTest::addColumn<double>("where");   // share of the bar's width clicked
+  QTest::newRow("paused, a third in") << false << 0.3;
+  QTest::newRow("paused, near the end") << false << 0.8;
+  QTest::newRow("playing, half way") << true << 0.5;
+}
+
+// A click on the bar puts the player where it was clicked, leaves it playing
+// or paused as it was, and a mark then takes the time of that place.
+void TestEffectsTrim::barClickSeeksAndKeepsPlayState() {
+  QFETCH(bool, playing);
+  QFETCH(double, where);
+  TEffectForm &f = Open();
+  QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
+  if (!playing) {
+    QTest::mouseClick(f.btnPlayPause, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Player()->PlayState(), psPause, PlayWait);
+  }
+  const QPoint at(int(f.strckbrProcess->width() * where), f.strckbrProcess->height() / 2);
+  QTest::mouseClick(f.strckbrProcess, Qt::LeftButton, {}, at);
+  QCOMPARE(f.Player()->PlayState(), playing ? psPlay : psPause);
+  const int clicked = f.strckbrProcess->value();
+  QVERIFY2(qAbs(clicked - f.strckbrProcess->maximum() * where) < 0.05 * f.strckbrProcess->maximum(),
+           qPrintable(QString::number(clicked)));
+  const int64_t clickedTime = f.Duration() * clicked / f.strckbrProcess->maximum();
+  if (playing) {
+    // The bar goes on from the clicked place.
+    QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > clicked, PlayWait);
+    QVERIFY(f.strckbrProcess->value() < clicked + f.strckbrProcess->maximum() / 5);
+    return;
+  }
+  // The paused player shows the picture found there (at most a frame or
+  // two before), and the bar and the mark take that picture's time.
+  QTest::qWait(500);
+  QVERIFY2(qAbs(f.strckbrProcess->value() - clicked) <= f.strckbrProcess->maximum() / 100,
+           qPrintable(QString("%1 against %2").arg(f.strckbrProcess->value()).arg(clicked)));
+  QTest::mouseClick(f.btnSetBegin, Qt::LeftButton);
+  QCOMPARE(f.StartTime(), f.CurrentTime());
+  QVERIFY2(qAbs(f.StartTime() - clickedTime) < 200000, qPrintable(QString::number(f.StartTime())));
+  QCOMPARE(f.sTimePickerStart->text(), f.lblTime->text());
 }
 
 void TestEffectsTrim::resetKeepsMarksOfThisWindow() {

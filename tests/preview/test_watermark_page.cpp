@@ -4,6 +4,7 @@
 #include "PreviewTestEnv.h"
 #include "UnitCropBox.h"
 #include "UnitFontDialog.h"
+#include "UnitWaterMarkStamp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,16 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+// The sample's pixel size for a font of these points: the conversion's rule
+// on the crop box.
+int SamplePixels(const TEffectForm &f, int points) {
+  QFont font;
+  font.setPointSize(points);
+  return PlaceWaterMark(font, 0, 0, f.CropBoxRect()).Font.pixelSize();
+}
+}  // namespace
 
 class TestWaterMarkPage : public QObject {
   Q_OBJECT
@@ -27,7 +38,9 @@ class TestWaterMarkPage : public QObject {
   void chosenFontIsStored();
   void resetRemovesWaterMarkKeepsChosenFont();
   void loadShowsStoredWaterMark();
-  void untickedBoxStillAppliedByDone();
+  void untickedBoxRemovesTheWaterMarkWhenApplied_data();
+  void untickedBoxRemovesTheWaterMarkWhenApplied();
+  void sampleShrinksWithTheCropBox();
 
  private:
   TEffectForm &Open();
@@ -141,7 +154,8 @@ void TestWaterMarkPage::chosenFontIsStored() {
   font.setItalic(true);
   ChooseFont(font, QColor(255, 0, 0));
   QVERIFY(f.ChosenFont());
-  QCOMPARE(f.lblWMInfo->font().pointSize(), 20);
+  QCOMPARE(f.lblWMInfo->font().pixelSize(), SamplePixels(f, 20));
+  QCOMPARE(f.lblWMInfo->font().family(), font.family());
   QVERIFY(f.lblWMInfo->font().bold());
   QCOMPARE(f.lblWMInfo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   QTest::keyClicks(f.editWMContent, "Red");
@@ -172,7 +186,7 @@ void TestWaterMarkPage::resetRemovesWaterMarkKeepsChosenFont() {
   QVERIFY(!f.sbtbtnWMOK->isEnabled());
   QCOMPARE(f.lblWMInfo->text(), QString("示例水印文字"));
   QCOMPARE(f.lblWMInfo->palette().color(QPalette::WindowText), QColor(Qt::white));
-  QCOMPARE(f.lblWMInfo->font().pointSize(), 9);
+  QCOMPARE(f.lblWMInfo->font().pixelSize(), SamplePixels(f, 9));
   // The chosen font survives the reset: a later apply stores it again.
   f.chkAlowWM->setChecked(true);
   QTest::keyClicks(f.editWMContent, "Back");
@@ -198,7 +212,7 @@ void TestWaterMarkPage::loadShowsStoredWaterMark() {
   QCOMPARE(f.editWRLeft->value(), 30);
   QCOMPARE(f.lblWMInfo->text(), QString("Logo"));
   QCOMPARE(f.lblWMInfo->pos(), QPoint(103, 52));   // 30 % of 345, 20 % of 260
-  QCOMPARE(f.lblWMInfo->font().pointSize(), 14);
+  QCOMPARE(f.lblWMInfo->font().pixelSize(), SamplePixels(f, 14));
   QVERIFY(f.lblWMInfo->font().underline());
   QCOMPARE(f.lblWMInfo->palette().color(QPalette::WindowText), QColor(0, 255, 0));
   QVERIFY(!f.ChosenFont());
@@ -211,17 +225,42 @@ void TestWaterMarkPage::loadShowsStoredWaterMark() {
   QCOMPARE(wm.FontColor, uint32_t(0x00FF00));
 }
 
-void TestWaterMarkPage::untickedBoxStillAppliedByDone() {
+void TestWaterMarkPage::untickedBoxRemovesTheWaterMarkWhenApplied_data() {
+  QTest::addColumn<QString>("by");   // "apply": the page's button, "done": "完成"
+  QTest::newRow("apply") << "apply";
+  QTest::newRow("done") << "done";
+}
+
+// Unticking alone removes nothing; applying then takes the watermark off,
+// and the next opening shows none.
+void TestWaterMarkPage::untickedBoxRemovesTheWaterMarkWhenApplied() {
+  QFETCH(QString, by);
   TEffectForm &f = Open();
-  QTest::keyClicks(f.editWMContent, "Kept");
+  QTest::keyClicks(f.editWMContent, "Gone");
   QTest::mouseClick(f.sbtbtnWMOK, Qt::LeftButton);
+  QVERIFY(FItem->WaterMarkEft);
   f.chkAlowWM->setChecked(false);
-  QVERIFY(FItem->WaterMarkEft);   // unticking removes nothing
+  QVERIFY(FItem->WaterMarkEft);
   QVERIFY(f.sbtbtnWMOK->isEnabled());
-  QTest::mouseClick(f.btnAllEffect, Qt::LeftButton);
-  QVERIFY(f.chkAlowWM->isChecked());   // the apply ticked it again
-  QVERIFY(f.Finished());
-  QCOMPARE(FItem->WaterMarkEft->Text, QString("Kept"));
+  QTest::mouseClick(by == "apply" ? f.sbtbtnWMOK : f.btnAllEffect, Qt::LeftButton);
+  QVERIFY(!FItem->WaterMarkEft);
+  QVERIFY(!f.chkAlowWM->isChecked());
+  TEffectForm &again = Open();
+  QVERIFY(again.editWMContent->text().isEmpty());
+}
+
+// The sample keeps its share of the picture: a box half as high halves it,
+// as the conversion halves the text on a picture half as high.
+void TestWaterMarkPage::sampleShrinksWithTheCropBox() {
+  TEffectForm &f = Open();
+  QTest::keyClicks(f.editWMContent, "Mark");
+  const int full = f.lblWMInfo->font().pixelSize();
+  const QRect box = f.CropBoxRect();
+  Drag(QPoint(box.width() - 2, box.height() - 2), QPoint(box.width() / 2, box.height() / 2));
+  QVERIFY(f.CropBoxRect().height() < box.height() * 0.6);
+  const double ratio = double(f.lblWMInfo->font().pixelSize()) / full;
+  const double boxRatio = double(f.CropBoxRect().height()) / box.height();
+  QVERIFY2(qAbs(ratio - boxRatio) < 0.1, qPrintable(QString("text %1, box %2").arg(ratio).arg(boxRatio)));
 }
 
 QTEST_MAIN(TestWaterMarkPage)

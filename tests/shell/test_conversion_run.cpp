@@ -258,10 +258,11 @@ void TestConversionRun::removingRowsDuringARun() {
   QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
   FList->StartConversion();
   QCOMPARE(FList->RunningCount(), 3);
-  // Before any progress none is converting: removing one takes it off the
-  // list, but the run still refers to it, so it lives until the run ends.
+  // Before any progress the rows wait, locked like converting ones; the row's
+  // own delete still takes one off the list, but the run still refers to it,
+  // so it lives until the run ends.
   QPointer<TVidoeItemFrm> removed(rows[0]);
-  QVERIFY(!rows[0]->Item()->Converting);
+  QVERIFY(rows[0]->Item()->Converting);
   FList->DeleteRow(rows[0]);
   QCOMPARE(FList->RowCount(), 2);
   QVERIFY(!FList->IsSelected(removed->Item()));

@@ -8,6 +8,9 @@
 #include "UnitPfDataAdapter.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -16,6 +19,7 @@ class TestItemDetail : public QObject {
   Q_OBJECT
  private slots:
   void windowAndSetInfo();
+  void longTextScrollsAndCopies();
   void commandFillsFromRowsAndRefills();
 };
 
@@ -26,11 +30,35 @@ void TestItemDetail::windowAndSetInfo() {
   QCOMPARE(detail.size(), QSize(464, 262));
   QVERIFY(detail.windowFlags() & Qt::Tool);
   QCOMPARE(detail.mmoMdInfo->toPlainText(), QStringLiteral("暂无信息"));
-  QVERIFY(!detail.mmoMdInfo->isEnabled());
+  // Read-only, yet enabled: it scrolls, and its text is selected and copied.
+  QVERIFY(detail.mmoMdInfo->isEnabled() && detail.mmoMdInfo->isReadOnly());
+  QVERIFY(detail.mmoMdInfo->textInteractionFlags() & Qt::TextSelectableByMouse);
   detail.SetInfo(QString());
   QCOMPARE(detail.mmoMdInfo->toPlainText(), QStringLiteral("No Datas"));
   detail.SetInfo(QStringLiteral("Format Name: mov,mp4\r\nDuration: 00:00:03"));
   QCOMPARE(detail.mmoMdInfo->toPlainText(), QStringLiteral("Format Name: mov,mp4\nDuration: 00:00:03"));
+}
+
+// A text longer than the window (three streams and a failure's reason) can
+// be scrolled to its last line, and copied.
+void TestItemDetail::longTextScrollsAndCopies() {
+  QWidget owner;
+  TItmDetailFM detail(&owner);
+  detail.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&detail));
+  QStringList lines;
+  for (int i = 0; i < 40; ++i) lines << QStringLiteral("Stream #0:%1: line %1").arg(i);
+  lines << QStringLiteral("转换失败: the reason");
+  detail.SetInfo(lines.join(QStringLiteral("\r\n")));
+  QScrollBar *bar = detail.mmoMdInfo->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  detail.mmoMdInfo->setFocus();
+  QTest::keyClick(detail.mmoMdInfo, Qt::Key_End, Qt::ControlModifier);
+  QTRY_COMPARE(bar->value(), bar->maximum());
+  QTest::keyClick(detail.mmoMdInfo, Qt::Key_A, Qt::ControlModifier);
+  detail.mmoMdInfo->copy();
+  QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("转换失败: the reason")));
+  QCOMPARE(detail.mmoMdInfo->toPlainText().size(), lines.join(QStringLiteral("\n")).size());   // unchanged
 }
 
 void TestItemDetail::commandFillsFromRowsAndRefills() {

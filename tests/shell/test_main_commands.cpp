@@ -277,8 +277,9 @@ void TestMainCommands::enablingDuringAndAfterARun() {
   w.FPopupFromItem = false;
   PfDataAdapter->SetCurrentProfile(f.CatalogProfile());
   f.StartRun();
-  QCOMPARE(States(w), QStringLiteral("AddFile+ AddDic+ RmvItem- ClearAll- ItemProperty+ SelectAll+ UnSelect+ "
-                                     "Convert- CvtPause+ CvtStop+ Clip+"));
+  // The current row is in the run: locked from its first waiting on.
+  QCOMPARE(States(w), QStringLiteral("AddFile+ AddDic+ RmvItem- ClearAll- ItemProperty- SelectAll+ UnSelect- "
+                                     "Convert- CvtPause+ CvtStop+ Clip-"));
   // Pressing a row that does not convert: remove, effects and information
   // come back, convert stays off during the run.
   QTest::mousePress(outside, Qt::LeftButton, Qt::ControlModifier);

@@ -119,7 +119,8 @@ void TestRunStates::pressMakesTheSelectedRowCurrent_data() {
   QTest::newRow("plain press on the only selected row after deleting the current one")
       << "p0 c1 d1 p0" << 0 << QList<int>{0};
   QTest::newRow("select all when every row is selected and none is current") << "a d0 a" << 0 << QList<int>{0, 1};
-  QTest::newRow("Ctrl-unselecting still leaves no current row") << "p0 c1 c1" << -1 << QList<int>{0};
+  QTest::newRow("Ctrl-unselecting makes the row still selected current") << "p0 c1 c1" << 0 << QList<int>{0};
+  QTest::newRow("Ctrl-unselecting the only row leaves none current") << "p0 c0" << -1 << QList<int>{};
   QTest::newRow("plain press on another row") << "p0 p2" << 2 << QList<int>{2};
 }
 

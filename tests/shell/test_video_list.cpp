@@ -30,7 +30,7 @@ class TestVideoList : public QObject {
   void deleteRowLeavesNoDanglingReferences();
   void removeSelectedSkipsConvertingItems();
   void clearList();
-  void profileChangedWalksSelectionUntilConverting();
+  void profileChangedSkipsConvertingRows();
   void headerFollowsWidth();
   void manyFilesAddInSlicesWithProgress();
 
@@ -135,7 +135,9 @@ void TestVideoList::selection_data() {
   QTest::newRow("plain on the only selected") << "2p 2p" << "2" << 2;
   QTest::newRow("plain replaces") << "2p 4c 4p" << "4" << 4;
   QTest::newRow("ctrl adds") << "2p 4c" << "2 4" << 4;
-  QTest::newRow("ctrl on selected leaves none current") << "2p 4c 2c" << "4" << -1;
+  QTest::newRow("ctrl-unselect: the last still selected is current") << "2p 4c 2c" << "4" << 4;
+  QTest::newRow("ctrl-unselect the current: the one before") << "1p 3c 5c 5c" << "1 3" << 3;
+  QTest::newRow("ctrl-unselect the only one: none") << "2p 2c" << "" << -1;
   QTest::newRow("shift down") << "2p 5s" << "2 3 4 5" << 5;
   QTest::newRow("next shift measures from the last") << "2p 5s 0s" << "0 1 2 3 4 5" << 0;
   QTest::newRow("shift up from ctrl anchor") << "1p 4c 2s" << "2 3 4" << 2;
@@ -245,7 +247,7 @@ void TestVideoList::clearList() {
   QVERIFY(FList->imgIdxpic->isHidden());
 }
 
-void TestVideoList::profileChangedWalksSelectionUntilConverting() {
+void TestVideoList::profileChangedSkipsConvertingRows() {
   QStringList three;
   for (int i = 0; i < 3; ++i) three << TestEnv::Fixture("picture.png");
   AddAndWait(three);
@@ -260,8 +262,8 @@ void TestVideoList::profileChangedWalksSelectionUntilConverting() {
   PfDataAdapter->SetCurrentProfile(&profile);   // the list listens in slot 1
   QCOMPARE(rows[2]->Item()->Profile, &profile);
   QCOMPARE(rows[2]->lblProfileName->text(), QStringLiteral("测试方案"));
-  QCOMPARE(rows[0]->Item()->Profile, nullptr);   // converting: the walk stops here
-  QCOMPARE(rows[1]->Item()->Profile, nullptr);
+  QCOMPARE(rows[0]->Item()->Profile, nullptr);   // converting: passed over
+  QCOMPARE(rows[1]->Item()->Profile, &profile);   // and the walk goes on
 }
 
 void TestVideoList::headerFollowsWidth() {
