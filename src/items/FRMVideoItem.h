@@ -80,6 +80,7 @@ class TVidoeItemFrm : public QFrame {
   int64_t SourceDuration() const { return FDuration; }   // microseconds, -1 none
   const QImage &Thumbnail() const { return FThumbnail; }
   int StatusCode() const { return FStatus; }             // -1 before the first SetStatus
+  int64_t WorkingMs() const { return FClock.ElapsedMs(); }   // of the task, while it is in the run
 
   // Controls (names as the rest of the program knows them).
   QFrame *spnlVideoItem = nullptr;

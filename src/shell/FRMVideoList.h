@@ -167,7 +167,7 @@ class TVideoListFrm : public QFrame {
   void FFEncoderProgress(TFFEncoder *sender, PProgressInfo info);
   void FFEncoderTerminate(TFFEncoder *sender, const TTerminateInfo &info);
   void FFEncoderVideoOutputHook(TFFEncoder *sender, PHookInfo info);   // worker threads
-  void FFLoggerLog(TFFLogger *sender, qint64 threadId, int level, const QString &msg);
+  void FFLoggerLog(TFFLogger *sender, qint64 threadId, int level, const QString &source, const QString &msg);
 
   QList<TSelEntry> FSelection;               // in the order of selecting
   QHash<QString, TMediaInfo *> FSelectionIndex;   // the same entries, for lookups
@@ -200,6 +200,7 @@ class TVideoListFrm : public QFrame {
   void ReportRunProgress();
   void FinishRun();
   void ShowTaskError(const QString &text);
+  void LogTaskEnd(TVidoeItemFrm *row, const TTerminateInfo &info);
   void MakeCurrentIfNot(TMediaInfo *item);
   void MakeCurrentIfNone(TMediaInfo *item);
   QMap<int, TRunTask> FRunTasks;

@@ -7,6 +7,7 @@
 #include "FFLogger.h"
 #include "FMMain.h"
 #include "FRMVideoItem.h"
+#include "UnitEngineLog.h"
 #include "UnitLogHistory.h"
 #include "UnitOptionBuilder.h"
 #include "UnitPfDataAdapter.h"
@@ -55,7 +56,9 @@ void TVideoListFrm::ConnectEncoder() {
   // Connected and do nothing: the input pictures and the sound pass unchanged.
   FFEncoder->OnVideoInputHook = [](TFFEncoder *, PHookInfo) {};
   FFEncoder->OnAudioHook = [](TFFEncoder *, PAudioHookInfoEnc) {};
-  FFLogger->OnLog = [this](TFFLogger *s, qint64 t, int l, const QString &m) { FFLoggerLog(s, t, l, m); };
+  FFLogger->OnSourceLog = [this](TFFLogger *s, qint64 t, int l, const QString &f, const QString &m) {
+    FFLoggerLog(s, t, l, f, m);
+  };
   FSleepInhibit = new TSleepInhibit(this);
 }
 
@@ -107,6 +110,8 @@ void TVideoListFrm::StartConversion() {
 }
 
 void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, const TOutputOptions &output) {
+  // What the engine says while it opens the file and plans the output is the row's.
+  const TFFLogger::TSourceScope source(row->Item()->FileName);
   const int task = FFEncoder->AddTask(input.InputFile, input);
   if (task < 0) {
     LogError(QStringLiteral("***文件打开失败: ") + FFEncoder->LastErrorText());
@@ -177,6 +182,7 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
   }
   const QString key = QString::number(info.TaskIndex);
   if (TVidoeItemFrm *row = FRunning.value(key, nullptr)) {
+    LogTaskEnd(row, info);
     row->Item()->StopRequested = false;
     if (info.Completed) {
       row->SetStatus(stFinished, 100);
@@ -196,6 +202,16 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
   }
   ReportRunProgress();
   if (info.HadError) ShowTaskError(info.ErrorText);
+}
+
+void TVideoListFrm::LogTaskEnd(TVidoeItemFrm *row, const TTerminateInfo &info) {
+  const QString name = row->Item()->FileName + QStringLiteral(": ");
+  if (info.Completed)
+    Log(name + QStringLiteral("转换完成 (%1 秒)").arg(QString::number(row->WorkingMs() / 1000.0, 'f', 1)));
+  else if (info.HadError)
+    Log(name + QStringLiteral("转换失败: ") + (info.ErrorText.isEmpty() ? QStringLiteral("未知错误") : info.ErrorText));
+  else
+    Log(name + QStringLiteral("已终止"));
 }
 
 // The box waits until this notification has been handled: the engine hands
@@ -306,10 +322,15 @@ void TVideoListFrm::FFEncoderVideoOutputHook(TFFEncoder *, PHookInfo info) {
   if (hook) info->Overlay = hook->WaterMark.For(*info);
 }
 
-// Warnings and errors go to the log box; the engine's chatter (its option
-// dumps, statistics) only to the session's history in the log window.
-void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &msg) {
-  const QString line = QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(msg);
-  if (level <= llWarning) Log(line);
-  else LogHistory::Append(line);
+// The log box gets one short line per event worth the user's eye, naming
+// the file: errors, and warnings other than the engine's routine notes. The
+// session's history (the log window) keeps every line, with its file.
+void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const QString &source, const QString &msg) {
+  const QString named = source.isEmpty() ? QString() : source + QStringLiteral(": ");
+  LogHistory::Append(named + QStringLiteral("#%1.%2: %3").arg(threadId).arg(level).arg(msg));
+  if (level > llWarning || (level == llWarning && EngineLog::IsRoutine(msg)) ||
+      (level <= llError && EngineLog::IsTaskEnd(msg)))
+    return;
+  const QString kind = level == llWarning ? QStringLiteral("警告 ") : QStringLiteral("错误 ");
+  Log(named + kind + EngineLog::WithoutContext(msg));
 }

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+#include <thread>
 
 class TestConversionRun : public QObject {
   Q_OBJECT
@@ -330,30 +331,52 @@ void TestConversionRun::watermarkDrawnFromTheSecondPicture() {
 // session's history (the log window); verbose and debug lines neither.
 void TestConversionRun::engineMessagesAreLogged_data() {
   QTest::addColumn<int>("level");
-  QTest::addColumn<bool>("inBox");
+  QTest::addColumn<QString>("source");   // the file the logging thread works for
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("boxLine");  // empty: not in the box
   QTest::addColumn<bool>("inHistory");
-  QTest::newRow("error") << int(llError) << true << false;   // the history gets box lines from the panel
-  QTest::newRow("warning") << int(llWarning) << true << false;
-  QTest::newRow("info") << int(llInfo) << false << true;
-  QTest::newRow("verbose") << int(llVerbose) << false << false;
+  QTest::newRow("error of a file") << int(llError) << "clip.mp4" << "[mp4 @ 0x55aa01] could not write"
+                                   << "clip.mp4: 错误 could not write" << true;
+  QTest::newRow("warning of a file") << int(llWarning) << "clip.mp4" << "a warning worth reading"
+                                     << "clip.mp4: 警告 a warning worth reading" << true;
+  QTest::newRow("warning of no file") << int(llWarning) << "" << "a warning of no file"
+                                      << "警告 a warning of no file" << true;
+  QTest::newRow("routine: deprecated format") << int(llWarning) << "clip.mp4"
+                                              << "[swscaler @ 0x7f01] deprecated pixel format used, make sure you did set range correctly"
+                                              << "" << true;
+  QTest::newRow("routine: thread count") << int(llWarning) << "clip.mp4"
+                                         << "[libx264 @ 0x7f02] Application has requested 22 threads. Using a thread count greater than 16 is not recommended."
+                                         << "" << true;
+  QTest::newRow("the engine's task end") << int(llError) << "clip.mp4" << "Task 3: Disk full" << "" << true;
+  QTest::newRow("info") << int(llInfo) << "clip.mp4" << "[libx264 @ 0x7f03] frame I:1 Avg QP:20.00" << "" << true;
+  QTest::newRow("verbose") << int(llVerbose) << "clip.mp4" << "a verbose line" << "" << false;
 }
 
+// Engine lines from a thread that names its file, as a task's threads do.
 void TestConversionRun::engineMessagesAreLogged() {
   QFETCH(int, level);
-  QFETCH(bool, inBox);
+  QFETCH(QString, source);
+  QFETCH(QString, text);
+  QFETCH(QString, boxLine);
   QFETCH(bool, inHistory);
-  const QString text = QStringLiteral("a message from the engine at level %1").arg(level);
-  const QRegularExpression line(QStringLiteral("^#\\d+\\.%1: %2$").arg(level).arg(text));
-  TFFLogger::Post(TLogLevel(level), text);
-  // A line posted after it marks when the first one has been handled.
-  TFFLogger::Post(llError, QStringLiteral("marker %1").arg(level));
-  QTRY_VERIFY(!FLog.filter(QStringLiteral("marker %1").arg(level)).isEmpty());
-  const QStringList box = FLog.filter(text);
-  QCOMPARE(box.size(), inBox ? 1 : 0);
-  if (inBox) QVERIFY2(line.match(box.first()).hasMatch(), qPrintable(box.first()));
+  std::thread([&] {
+    const TFFLogger::TSourceScope named(source);
+    TFFLogger::Post(TLogLevel(level), text);
+    // A line posted after it marks when the first one has been handled.
+    TFFLogger::Post(llError, QStringLiteral("marker %1").arg(QTest::currentDataTag()));
+  }).join();
+  QTRY_VERIFY(!FLog.filter(QStringLiteral("marker %1").arg(QTest::currentDataTag())).isEmpty());
+  const QString tail = text.section(QLatin1Char(' '), -2);
+  QStringList box = FLog.filter(tail);
+  box.removeIf([](const QString &l) { return l.contains(QStringLiteral("marker")); });
+  QCOMPARE(box, boxLine.isEmpty() ? QStringList() : QStringList{boxLine});
   const QStringList history = LogHistory::Lines().filter(text);
   QCOMPARE(history.size(), inHistory ? 1 : 0);
-  if (inHistory) QVERIFY2(line.match(history.first()).hasMatch(), qPrintable(history.first()));
+  if (!inHistory) return;
+  const QString prefix = source.isEmpty() ? QString() : source + QStringLiteral(": ");
+  const QRegularExpression line(QStringLiteral("^%1#\\d+\\.%2: %3$")
+                                    .arg(QRegularExpression::escape(prefix)).arg(level).arg(QRegularExpression::escape(text)));
+  QVERIFY2(line.match(history.first()).hasMatch(), qPrintable(history.first()));
 }
 
 // A row whose output fills the disk fails with the system's text in its

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -49,6 +50,7 @@ class TestRunStates : public QObject {
   void failedRowKeepsItsReasonWhileOthersGoOn();
   void hoveredRowOffersDeleteWhenItsConversionEnds();
   void removedWaitingRowWritesNoFile();
+  void waitingRowsAreLockedAndStartInListOrder();
 
  private:
   void Add(const QStringList &fixtures);
@@ -369,6 +371,43 @@ void TestRunStates::removedWaitingRowWritesNoFile() {
   const QStringList written = QDir(PfDataAdapter->OutputFolder).entryList(QDir::Files);
   QCOMPARE(written.size(), 1);
   QVERIFY2(written[0].startsWith(otherName), qPrintable(written[0]));
+}
+
+// One task at a time, every row selected from the bottom up: the tasks
+// start from the top row down; a waiting row keeps its profile against a new
+// choice (its task already holds its values), and each ending names its file.
+void TestRunStates::waitingRowsAreLockedAndStartInListOrder() {
+  Add({"video.mp4", "video.avi", "video.mkv"});
+  FList->FFEncoder->SetBudget(TFFBudget{0, 1});
+  FList->FFEncoder->SetProgressInterval(50);
+  QList<int> started;
+  QObject scope;
+  for (TVidoeItemFrm *row : FList->Rows())
+    connect(row, &TVidoeItemFrm::StatusChanged, &scope, [&, row](int code) {
+      const int position = FList->RowPosition(row);
+      if (code == stConverting && !started.contains(position)) started << position;
+    });
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  StartAll(FSmall.get());
+  QCOMPARE(FList->SelectionNames().first(), FList->Row(2)->ItemName());   // selected from the bottom
+  TVidoeItemFrm *last = FList->Row(2);
+  QCOMPARE(last->StatusCode(), int(stWaiting));
+  QVERIFY(last->Item()->Converting);
+  QVERIFY(!last->imgProfile->isEnabled());
+  PfDataAdapter->SetCurrentMedia(last->Item());
+  PfDataAdapter->SetCurrentProfile(FBig.get());
+  QCOMPARE(last->Item()->Profile, FSmall.get());
+  QVERIFY(ended.wait(180000));
+  QCOMPARE(started, QList<int>({0, 1, 2}));
+  for (TVidoeItemFrm *row : FList->Rows()) {
+    QCOMPARE(row->StatusCode(), int(stFinished));
+    const QJsonObject video = TestEnv::ProbeStream(TestEnv::Probe(row->OutputFile()), QStringLiteral("video"));
+    QCOMPARE(video.value(QStringLiteral("width")).toInt(), 320);   // the profile it waited with
+    const QRegularExpression done(QStringLiteral("^%1: 转换完成 \\(\\d+\\.\\d 秒\\)$")
+                                      .arg(QRegularExpression::escape(row->Item()->FileName)));
+    QCOMPARE(FLog.filter(done).size(), 1);
+  }
+  QVERIFY2(FLog.filter(QRegularExpression(QStringLiteral("@ 0x"))).isEmpty(), qPrintable(FLog.join('\n')));
 }
 
 QTEST_MAIN(TestRunStates)

@@ -149,6 +149,8 @@ bool TEncodeTask::WaitWhilePaused() {
 }
 
 void TEncodeTask::Run() {
+  // The engine's lines of this task name its file.
+  const TFFLogger::TSourceScope source(QFileInfo(FInputName).fileName());
   TTerminateInfo end;
   end.TaskIndex = FIndex;
   {

@@ -1,13 +1,15 @@
 #include "FFStreamWorker.h"
 
+#include "FFLogger.h"
 #include "FFThreadStart.h"
 
 #include <utility>
 
 TStreamWorker::TStreamWorker(size_t capacity) : FCapacity(capacity ? capacity : 1) {
   // A new thread takes the scheduling priority of the task's thread.
-  FThread = std::thread([this] {
+  FThread = std::thread([this, source = TFFLogger::ThreadSource()] {
     ff::ClearVectorState();
+    const TFFLogger::TSourceScope named(source);
     Run();
   });
 }

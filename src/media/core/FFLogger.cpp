@@ -48,6 +48,7 @@ struct TLoggerHub {
 
   void Send(int level, const QString &text) {
     const qint64 thread = TFFLogger::CurrentThreadId();
+    const QString source = TFFLogger::ThreadSource();
     const QStringList lines = text.split(QLatin1Char('\n'));
     std::lock_guard<std::mutex> guard(Lock);
     for (TFFLogger *logger : Loggers) {
@@ -56,13 +57,16 @@ struct TLoggerHub {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
         QMetaObject::invokeMethod(
-            logger, [logger, thread, level, line] { logger->Deliver(thread, level, line); }, Qt::QueuedConnection);
+            logger, [logger, thread, level, source, line] { logger->Deliver(thread, level, source, line); },
+            Qt::QueuedConnection);
       }
     }
   }
 };
 
 namespace {
+
+thread_local QString tSource;
 
 // FFmpeg's levels in steps of 8 from AV_LOG_PANIC (0); AV_LOG_QUIET is -8.
 int LevelFromFFmpeg(int avLevel) {
@@ -114,6 +118,13 @@ void TFFLogger::Post(int level, const QString &message) { TLoggerHub::Instance()
 
 qint64 TFFLogger::CurrentThreadId() { return static_cast<qint64>(::syscall(SYS_gettid)); }
 
-void TFFLogger::Deliver(qint64 threadId, int level, const QString &message) {
+void TFFLogger::Deliver(qint64 threadId, int level, const QString &source, const QString &message) {
   if (OnLog) OnLog(this, threadId, level, message);
+  if (OnSourceLog) OnSourceLog(this, threadId, level, source, message);
 }
+
+TFFLogger::TSourceScope::TSourceScope(const QString &source) : FOuter(tSource) { tSource = source; }
+
+TFFLogger::TSourceScope::~TSourceScope() { tSource = FOuter; }
+
+QString TFFLogger::ThreadSource() { return tSource; }
