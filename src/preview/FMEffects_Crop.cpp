@@ -65,8 +65,12 @@ void TEffectForm::SetPictureArea(const QRect &area) {
   if (area.isEmpty() || area == PictureArea()) return;
   FCropArea->setGeometry(area);
   FMaskArea->setGeometry(area);
-  SetCropBox(QRect(QPoint(0, 0), area.size()));
+  // A stored crop keeps its margins on the picture's new place, and the
+  // sample its percentages inside it.
+  if (FItem && FItem->CropEft) LoadCrop();
+  else SetCropBox(QRect(QPoint(0, 0), area.size()));
   UpdateMasks();
+  PlaceWaterMarkLabel();
 }
 
 void TEffectForm::SetCropBox(const QRect &box) {

@@ -63,6 +63,25 @@ int Count(const QImage &image, const QRect &area, const std::function<bool(QRgb)
 }
 bool Bright(QRgb c) { return qGray(c) > 200; }
 bool Reddish(QRgb c) { return qRed(c) - qGreen(c) > 80; }
+bool Lit(QRgb c) { return qGray(c) > 60 || Reddish(c); }
+
+QRect BoxOf(const QImage &image, const std::function<bool(QRgb)> &test) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (test(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A box as shares of the picture it lies on: left, top, width, height.
+QRectF Share(const QRect &box, const QRect &picture) {
+  return QRectF(double(box.x() - picture.x()) / picture.width(), double(box.y() - picture.y()) / picture.height(),
+                double(box.width()) / picture.width(), double(box.height()) / picture.height());
+}
+
+QString Text(const QRectF &r) {
+  return QString("%1,%2 %3x%4").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3).arg(r.height(), 0, 'f', 3);
+}
 }  // namespace
 
 class TestEffectsConvert : public QObject {
@@ -72,6 +91,8 @@ class TestEffectsConvert : public QObject {
   void cleanup();
   void trimmedCroppedWatermarkedRowConverts();
   void unwritableSnapshotReachesErrorReport();
+  void watermarkKeepsItsShareOfThePicture_data();
+  void watermarkKeepsItsShareOfThePicture();
 
  private:
   std::unique_ptr<TMainApp> FWindow;
@@ -198,6 +219,85 @@ void TestEffectsConvert::unwritableSnapshotReachesErrorReport() {
   QTest::mouseClick(FPreview->btnSnap, Qt::LeftButton);
   QCOMPARE(QDir(FOutput).entryList({"*.jpg"}, QDir::Files).size(), 1);
   QVERIFY(log->toPlainText().startsWith("截图成功: " + FOutput + "/"));
+}
+
+void TestEffectsConvert::watermarkKeepsItsShareOfThePicture_data() {
+  QTest::addColumn<QString>("size");   // the profile's frame size
+  QTest::addColumn<QString>("zoom");
+  QTest::addColumn<int>("cropTopBottom");   // percent cut at the top and at the bottom
+  QTest::newRow("the source's size") << "640x360" << "stretch" << 0;
+  QTest::newRow("half as large") << "320x180" << "stretch" << 0;
+  QTest::newRow("twice as large") << "1280x720" << "stretch" << 0;
+  QTest::newRow("letterbox into 4:3") << "320x240" << "letterbox" << 0;
+  QTest::newRow("a quarter cut at the top and the bottom") << "640x180" << "stretch" << 25;
+}
+
+// The text covers the same share of the picture, at the same place, in the
+// editor's sample (on its crop box) and in the converted pictures (on the
+// picture inside any bars), whatever the output's size.
+void TestEffectsConvert::watermarkKeepsItsShareOfThePicture() {
+  QFETCH(QString, size);
+  QFETCH(QString, zoom);
+  QFETCH(int, cropTopBottom);
+  const QString source = TestEnv::NewTempDir() + "/grey.mp4";
+  QVERIFY(TestEnv::Ffmpeg({"-f", "lavfi", "-i", "color=c=0x808080:size=640x360:rate=25", "-t", "2", "-c:v",
+                           "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", source}));
+  FList->AddFiles({source});
+  QTRY_VERIFY_WITH_TIMEOUT(!FList->Adding() && FList->RowCount() == 1, Wait);
+  TVidoeItemFrm *row = FList->Row(0);
+  FWindow->actSelectAll->trigger();
+  auto profile = MakeMpeg4Profile(size);
+  FWindow->FPopupFromItem = false;
+  PfDataAdapter->SetCurrentProfile(profile.get());
+  TMediaInfo &item = *row->Item();
+  item.VZoom = zoom;
+  if (cropTopBottom > 0) {
+    item.CropEft = std::make_unique<TCropEft>();
+    item.CropEft->Enabled = true;
+    item.CropEft->Top = cropTopBottom;
+    item.CropEft->Bottom = cropTopBottom;
+  }
+  item.WaterMarkEft = std::make_unique<TWarterMarkEft>();
+  TWarterMarkEft &wm = *item.WaterMarkEft;
+  wm.Enabled = true;
+  wm.Text = "WWWW";
+  wm.Left = 20;
+  wm.Top = 30;
+  wm.FontName = "DejaVu Sans";
+  wm.FontSize = 24;
+  wm.FontColor = 0x0000FF;   // red
+  wm.FontStyle = fsBold;
+
+  QRectF inEditor;
+  {
+    TEffectForm form;
+    form.FPageIndex = 2;
+    form.SetShowItem(&item);
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(form.PictureArea().height() < 250, Wait);   // the 16:9 picture's place
+    QVERIFY(form.lblWMInfo->isVisible());
+    const QImage grab = form.lblWMInfo->grab().toImage();
+    const QRect text = BoxOf(grab, Reddish).translated(form.lblWMInfo->pos());
+    QVERIFY(!text.isEmpty());
+    inEditor = Share(text, form.CropBoxRect());
+    form.close();
+  }
+
+  FWindow->actConvert->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(!FList->FConverting, 180000);
+  QCOMPARE(row->lblStatu->text(), QStringLiteral("转换完成"));
+  const QImage frame = TestEnv::GrabFrame(row->OutputFile(), 1.0);
+  QCOMPARE(QString("%1x%2").arg(frame.width()).arg(frame.height()), size);
+  const QRect picture = BoxOf(frame, Lit);
+  const QRect text = BoxOf(frame, Reddish);
+  QVERIFY2(!text.isEmpty(), "no watermark");
+  const QRectF inFile = Share(text, picture);
+  const QString seen = QString("editor %1, file %2 (picture %3,%4 %5x%6)")
+                           .arg(Text(inEditor), Text(inFile))
+                           .arg(picture.x()).arg(picture.y()).arg(picture.width()).arg(picture.height());
+  QVERIFY2(qAbs(inFile.x() - inEditor.x()) < 0.03 && qAbs(inFile.y() - inEditor.y()) < 0.03, qPrintable(seen));
+  QVERIFY2(qAbs(inFile.width() / inEditor.width() - 1) < 0.12 && qAbs(inFile.height() / inEditor.height() - 1) < 0.15,
+           qPrintable(seen));
 }
 
 int main(int argc, char **argv) {
