@@ -424,6 +424,11 @@ void TVideoListFrm::SetEffectButton(bool hasEffects) {
   if (!row) return;
   row->SetEffectIcon(hasEffects);
   row->RefreshSize();
+  // The pages show the trim the editor may have changed.
+#ifdef VCONV_HAVE_ALL_PARAMS
+  if (MainApp)
+    if (auto *all = qobject_cast<TAllParamsFrm *>(MainApp->FAllParams)) all->CurrentItemChanged(item);
+#endif
 }
 
 void TVideoListFrm::RefreshSizes() {

@@ -31,6 +31,8 @@ class TestParamPages : public QObject {
   void pagesOpenAndCloseIndependently();
   void metadataPageFollowsProfile();
   void noItemClearsPages();
+  void timesShowTheRowsTrim_data();
+  void timesShowTheRowsTrim();
   void extensionListShowsTheRowsChoice();
   void valueChanges_data();
   void valueChanges();
@@ -133,6 +135,37 @@ void TestParamPages::metadataPageFollowsProfile() {
   PfDataAdapter->SetCurrentMedia(nullptr);
   QVERIFY(bar->PageShown(3));
   Q_UNUSED(item);
+}
+
+void TestParamPages::timesShowTheRowsTrim_data() {
+  QTest::addColumn<int>("trim");   // -1 none, 0 marks only (not applied), 1 applied 2 s .. 5 s
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("end");
+  QTest::newRow("no trim") << -1 << "00:00:00" << "00:01:00";
+  QTest::newRow("marks not applied") << 0 << "00:00:00" << "00:01:00";
+  QTest::newRow("applied trim") << 1 << "00:00:02" << "00:00:05";
+}
+
+// Switching between rows, the times show each row's own span.
+void TestParamPages::timesShowTheRowsTrim() {
+  QFETCH(int, trim);
+  TMediaInfo *item = Row(FMp4.get());
+  item->LengthText = "00:01:00";
+  if (trim >= 0) {
+    item->DurationEft = std::make_unique<TDurationEft>();
+    item->DurationEft->Enabled = trim > 0;
+    item->DurationEft->StartTime = 2000000;
+    item->DurationEft->TimeLength = 3000000;
+  }
+  TMediaInfo *other = Row(FMp4.get());
+  other->LengthText = "00:00:30";
+  PfDataAdapter->SetCurrentMedia(item);
+  TParamCommenFrm *common = FAll->CommonPage();
+  QTEST(common->sTimePickerStart->text(), "start");
+  QTEST(common->sTimePickerEnd->text(), "end");
+  PfDataAdapter->SetCurrentMedia(other);
+  QCOMPARE(common->sTimePickerStart->text(), QStringLiteral("00:00:00"));
+  QCOMPARE(common->sTimePickerEnd->text(), QStringLiteral("00:00:30"));
 }
 
 void TestParamPages::noItemClearsPages() {
