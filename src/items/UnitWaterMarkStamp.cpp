@@ -77,11 +77,16 @@ void SetWaterMarkFont(const TWarterMarkEft &wm, TWaterMarkStamp &stamp) {
     stamp.Font.setStrikeOut(wm.FontStyle & fsStrikeOut);
     stamp.Color = QColor(wm.FontColor & 0xFF, (wm.FontColor >> 8) & 0xFF, (wm.FontColor >> 16) & 0xFF);
   } else {
-    stamp.Font = QFont(QStringLiteral("Tahoma"));
-    stamp.Font.setPixelSize(pixels(18));
-    stamp.Font.setBold(true);
+    stamp.Font = DefaultWaterMarkFont();
     stamp.Color = QColor(255, 255, 255);
   }
+}
+
+QFont DefaultWaterMarkFont() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(int(std::lround(18 * 96.0 / 72.0)));
+  font.setBold(true);
+  return font;
 }
 
 TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why) {

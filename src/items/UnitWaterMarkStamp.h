@@ -48,8 +48,11 @@ struct TWaterMarkStamp {
 // No watermark when the item has none or its source size is not WxH (then
 // why, when given, gets a log line saying so).
 TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why = nullptr);
-// The font of a task: the chosen one, else white bold 18-point Tahoma, with
-// points taken at the screen's 96 dpi.
+// The font without a chosen one: bold 18-point Tahoma (drawn white), sized
+// for a picture WaterMarkDesignHeight high.
+QFont DefaultWaterMarkFont();
+// The font of a task: the chosen one, else the default, with points taken
+// at the screen's 96 dpi.
 void SetWaterMarkFont(const TWarterMarkEft &wm, TWaterMarkStamp &stamp);
 // The text's top-left corner and font on a picture of this size.
 QPoint WaterMarkPosition(const TWaterMarkStamp &stamp, QSize picture);

@@ -20,9 +20,11 @@ static_assert(TEffectForm::PH == WaterMarkDesignHeight, "font sizes are picked o
 namespace {
 const char *const SampleText = "示例水印文字";
 
+// Until a font is chosen the sample shows the conversion's own default, so
+// it covers the share of the picture the text will.
 QFont SampleFont() {
-  QFont font(QStringLiteral("Microsoft Sans Serif"));
-  font.setPointSize(9);
+  QFont font = DefaultWaterMarkFont();
+  font.setPointSize(18);
   return font;
 }
 
@@ -203,8 +205,8 @@ void TEffectForm::ResetWaterMark() {
   editWRLeft->setValue(0);
   lblWMInfo->setText(QString::fromUtf8(SampleText));
   QFont font = FSampleFont;  // the style stays
-  font.setFamily(QStringLiteral("Microsoft Sans Serif"));
-  font.setPointSize(9);
+  font.setFamily(SampleFont().family());
+  font.setPointSize(SampleFont().pointSize());
   SetSampleFont(font, Qt::white);
   chkAlowWM->setChecked(false);
   editWMContent->clear();

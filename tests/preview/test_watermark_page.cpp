@@ -186,7 +186,8 @@ void TestWaterMarkPage::resetRemovesWaterMarkKeepsChosenFont() {
   QVERIFY(!f.sbtbtnWMOK->isEnabled());
   QCOMPARE(f.lblWMInfo->text(), QString("示例水印文字"));
   QCOMPARE(f.lblWMInfo->palette().color(QPalette::WindowText), QColor(Qt::white));
-  QCOMPARE(f.lblWMInfo->font().pixelSize(), SamplePixels(f, 9));
+  QCOMPARE(f.lblWMInfo->font().pixelSize(), SamplePixels(f, 18));   // the conversion's default size
+  QCOMPARE(f.lblWMInfo->font().family(), DefaultWaterMarkFont().family());
   // The chosen font survives the reset: a later apply stores it again.
   f.chkAlowWM->setChecked(true);
   QTest::keyClicks(f.editWMContent, "Back");
