@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -108,6 +109,17 @@ void TMainApp::actCvtStopExecute() {
   actCvtPause->setEnabled(false);
   actCvtStop->setEnabled(false);
   if (TVideoListFrm *list = List()) list->StopAll();
+}
+
+void TMainApp::EndOnSignal(int code) {
+  if (RunUnderWay()) {
+    actConvert->setEnabled(false);
+    actCvtPause->setEnabled(false);
+    actCvtStop->setEnabled(false);
+    if (TVideoListFrm *list = List()) list->StopAll();
+  }
+  FreeFramesOnClose();
+  QCoreApplication::exit(code);
 }
 
 // The effects editor, on the current item; a new window for every use.

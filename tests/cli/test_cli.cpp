@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace TestEnv;
 
@@ -150,12 +151,20 @@ class TestCli : public QObject {
         << QStringList{"-p", "cli-mp4", "--watermark", "a,1,1", "--font", "Sans,99999999999", f} << "--font";
     QTest::newRow("unknown profile") << QStringList{"-p", "nope", f} << "no profile \"nope\"";
     QTest::newRow("ambiguous name") << QStringList{"-p", "MP4", f} << "cli-mp4, cli-mp4-small";
+    // An empty text (an unset variable in a script) never means "here" or "all".
+    QTest::newRow("empty path") << QStringList{"-p", "cli-mp4", ""} << "empty path";
+    QTest::newRow("blank path beside a file") << QStringList{"-p", "cli-mp4", f, "  "} << "empty path \"  \"";
+    QTest::newRow("empty profile") << QStringList{"-p", "", f} << "-p wants a profile";
+    QTest::newRow("empty profile to list") << QStringList{"--list", "-p", ""} << "-p wants a profile";
+    QTest::newRow("empty app folder") << QStringList{"--app-folder", "", "-p", "cli-mp4", f} << "--app-folder wants";
   }
   void refusesABadCommandLine() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     const QString out = NewTempDir();
-    const TRun r = RunCli(Base(out) + args);
+    // Rows that name their own installation folder take no other.
+    const QStringList base = args.contains("--app-folder") ? QStringList{"-o", out} : Base(out);
+    const TRun r = RunCli(base + args);
     QCOMPARE(r.Exit, 2);
     QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
     QVERIFY(OutputFiles(out).isEmpty());
@@ -175,6 +184,7 @@ class TestCli : public QObject {
     QTest::newRow("channels") << QStringList{"--channels", "6"} << QString::fromUtf8("单声道 (1), 立体声 (2)");
     QTest::newRow("volume") << QStringList{"--volume", "75"} << "0%, 20%, 50%, 100%, 150%, 200%, 300%";
     QTest::newRow("ext") << QStringList{"--ext", "avi"} << "mp4, mkv";
+    QTest::newRow("ext with a path") << QStringList{"--ext", "../x"} << "mp4, mkv";
     QTest::newRow("zoom") << QStringList{"--zoom", "fit"}
                           << QString::fromUtf8("全屏拉伸 (stretch), 保持比例(加黑边) (letterbox), 保持比例(裁剪) (crop)");
   }
@@ -184,6 +194,7 @@ class TestCli : public QObject {
     const TRun r = RunCli(Base(NewTempDir()) + QStringList{"-p", "cli-mp4"} + args + QStringList{Fixture("video.mp4")});
     QCOMPARE(r.Exit, 2);
     QVERIFY2(r.Err.contains("offers: " + offered), qPrintable(r.Err));
+    QVERIFY2(r.Err.contains("\"" + args.last() + "\""), qPrintable(r.Err));   // the user's own text
   }
 
   void convertsTwoFilesWithJson() {
@@ -229,6 +240,10 @@ class TestCli : public QObject {
     QVERIFY(QFile::copy(Fixture(QString::fromUtf8("中文 视频.mp4")), in + QString::fromUtf8("/sub/中文 视频.mp4")));
     QVERIFY(QFile::copy(Fixture("audio.mp3"), in + "/audio.mp3"));
     QVERIFY(QFile::copy(Fixture("notmedia.txt"), in + "/notmedia.txt"));
+    QVERIFY(QFile::copy(Fixture("notmedia.txt"), in + "/build.o"));   // no media extension of the list
+    // Named like media but not regular files: skipped, never opened.
+    QVERIFY(::mkfifo(QFile::encodeName(in + "/pipe.mp4").constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", in + "/sub/zero.avi"));
     const QStringList args = Base(out) + QStringList{"-p", "cli-mp4", "--vcodec", "MPEG4", "--jobs", "1", in};
     TRun r = RunCli(args);
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
@@ -261,9 +276,16 @@ class TestCli : public QObject {
 
   // A folder of many files converts with few file handles: only the files
   // that may run, and a few ahead, are held open.
-  void convertsABigFolderWithFewFileHandles() {
+  void convertsABigFolderWithFewFileHandles_data() {
+    QTest::addColumn<int>("handles");
     const int cores = QThread::idealThreadCount();
-    const int handles = 5 * cores + 24, files = handles + 20;  // per running file: input, output, two threads
+    QTest::newRow("five per core") << 5 * cores + 24;   // per running file: input, output, two threads
+    // Fewer than the cores would take: the admission counts the handles.
+    QTest::newRow("64") << 64;
+  }
+  void convertsABigFolderWithFewFileHandles() {
+    QFETCH(int, handles);
+    const int files = handles + 20;
     const QString in = NewTempDir(), out = NewTempDir();
     for (int i = 0; i < files; ++i) QVERIFY(QFile::copy(Fixture("audio.mp3"), in + QString("/a%1.mp3").arg(i, 3, 10, QChar('0'))));
     QProcess p;
@@ -409,6 +431,11 @@ class TestCli : public QObject {
     QTest::newRow("trim beyond the end") << QStringList{"video.mp4"} << QStringList{"--trim", "60,1"};
     QTest::newRow("all of them") << QStringList{"empty.mp4", "random.mp4", "truncated.mp4", "notmedia.txt", "missing.mp4"}
                                  << QStringList{};
+    // Not regular files: refused by name, never opened (a FIFO would block).
+    QTest::newRow("FIFO") << QStringList{"fifo.mp4"} << QStringList{};
+    QTest::newRow("link to /dev/zero") << QStringList{"zero.mp4"} << QStringList{};
+    QTest::newRow("device node") << QStringList{"/dev/null"} << QStringList{};
+    QTest::newRow("FIFO among failing files") << QStringList{"fifo.mp4", "random.mp4", "zero.mp4"} << QStringList{};
   }
   void endsWhenEveryFileFails() {
     QFETCH(QStringList, names);
@@ -416,8 +443,13 @@ class TestCli : public QObject {
     const QString in = NewTempDir(), out = NewTempDir();
     QStringList inputs;
     for (const QString &name : names) {
-      const QString path = in + "/" + name;
-      if (name == "empty.mp4") {
+      const QString path = name.startsWith('/') ? name : in + "/" + name;
+      if (name.startsWith('/')) {
+      } else if (name == "fifo.mp4") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+      } else if (name == "zero.mp4") {
+        QVERIFY(QFile::link("/dev/zero", path));
+      } else if (name == "empty.mp4") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
       } else if (name == "random.mp4") {
@@ -434,8 +466,76 @@ class TestCli : public QObject {
     const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4"} + extra + inputs, 60000);
     QCOMPARE(r.Exit, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
-    for (const QString &name : names) QVERIFY2(r.Err.contains("failed: " + in + "/" + name), qPrintable(r.Err));
+    for (const QString &path : inputs) QVERIFY2(r.Err.contains("failed: " + path), qPrintable(r.Err));
+    for (const QString &path : inputs)
+      if (path.contains("fifo") || path.contains("zero") || path.startsWith("/dev/"))
+        QVERIFY2(r.Err.contains(path + QString::fromUtf8(": 不是普通文件")), qPrintable(r.Err));
     QCOMPARE(OutputFiles(out), QStringList());
+  }
+
+  // A task whose thread the system refuses fails with its reason; the run
+  // goes on with the others and ends.
+  void failsATaskWithoutAThread_data() {
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("finished");
+    QTest::newRow("the first of three") << 1 << 2;
+    QTest::newRow("every one") << 3 << 0;
+  }
+  void failsATaskWithoutAThread() {
+    QFETCH(int, refused);
+    QFETCH(int, finished);
+    const QString out = NewTempDir();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VCONV_FAIL_TASK_THREADS", QString::number(refused));
+    p.setProcessEnvironment(env);
+    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--size", "160x120", "--jobs", "1", Fixture("video.mp4"),
+                                               Fixture("video.avi"), Fixture("video.flv")});
+    QVERIFY(p.waitForFinished(300000));
+    const QString err = QString::fromUtf8(p.readAllStandardError()), stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(err.count("cannot start the task's thread"), refused);
+    QCOMPARE(stdOut.count("finished: "), finished);
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), finished);
+    for (const QString &file : files) QVERIFY2(!file.endsWith(".part") && DecodesToTheEnd(file), qPrintable(file));
+  }
+
+  // A signal at once, or before a first packet: the program ends with
+  // 128 + the signal, and no file without picture or sound keeps a name.
+  void signalInTheFirstSecond_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
+    QTest::newRow("SIGHUP after 100 ms") << int(SIGHUP) << 100;
+    QTest::newRow("SIGTERM after 300 ms") << int(SIGTERM) << 300;
+    QTest::newRow("SIGINT after 500 ms") << int(SIGINT) << 500;
+    QTest::newRow("SIGHUP after 800 ms") << int(SIGHUP) << 800;
+  }
+  void signalInTheFirstSecond() {
+    QFETCH(int, signal);
+    QFETCH(int, afterMs);
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high", Fixture("long.mp4")});
+    QVERIFY(p.waitForStarted());
+    QThread::msleep(afterMs);
+    ::kill(pid_t(p.processId()), signal);
+    QVERIFY(p.waitForFinished(120000));
+    if (p.exitStatus() == QProcess::CrashExit) {
+      // Before the program could take its signals: ended by the default
+      // action, before anything was written.
+      QCOMPARE(OutputFiles(out), QStringList());
+      return;
+    }
+    if (p.exitCode() == 0) QSKIP("the conversion ended before the signal arrived");
+    QCOMPARE(p.exitCode(), 128 + signal);
+    for (const QString &file : OutputFiles(out)) {
+      QVERIFY2(!file.endsWith(".part"), qPrintable(file));
+      QVERIFY2(!ProbeStream(Probe(file), "video").isEmpty(), qPrintable(file));
+      QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
+    }
   }
 
   // A write that fails (the disk is full) fails that file, explained, and leaves nothing.

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using TFiles = QMap<QString, QByteArray>;   // path under Profile/ -> content
@@ -122,6 +124,9 @@ class TestCatalogLoader : public QObject {
   void failures_data();
   void failures();
   void errorShownInMessageBox();
+  void refusesWhatIsNotARegularFile_data();
+  void refusesWhatIsNotARegularFile();
+  void warnsOfADuplicateId();
 };
 
 void TestCatalogLoader::readsEveryField() {
@@ -457,6 +462,24 @@ void TestCatalogLoader::failures_data() {
       << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
       << "<entry href=\"vcodec\\v.xml\" name=\"V\"><frame_rate items=\"a\" item_data=\"\"/></entry>" << 1
       << "item_data";
+  // Numbers the engine takes as numbers, out of range: refused where they stand.
+  QTest::newRow("negative sample rate in a list")
+      << "acodec/a.xml" << "items=\"22050,44100\"" << "items=\"22050,-44100\"" << 0 << "a.xml:5:";
+  QTest::newRow("negative default sample rate")
+      << "acodec/a.xml" << ">44100</sample_rate>" << ">-44100</sample_rate>" << 0 << "sample rate \"-44100\"";
+  QTest::newRow("sample rate override of 0")
+      << "profiles/b3.xml" << "<entry href=\"acodec\\a.xml\" name=\"A\"/>"
+      << "<entry href=\"acodec\\a.xml\" name=\"A\"><sample_rate>0</sample_rate></entry>" << 1 << "b3.xml:";
+  QTest::newRow("huge sample rate") << "acodec/a.xml" << ">44100</sample_rate>" << ">99999999999</sample_rate>" << 0
+                                    << "out of range";
+  QTest::newRow("no channels") << "acodec/a.xml" << "item_data=\"1,2\"" << "item_data=\"0,2\"" << 0
+                               << "channel count \"0\"";
+  QTest::newRow("negative default channels") << "acodec/a.xml" << ">2</channels>" << ">-2</channels>" << 0
+                                             << "channel count \"-2\"";
+  QTest::newRow("negative video bitrate") << "vcodec/v.xml" << "items=\"500K,1000K\"" << "items=\"-500K,1000K\""
+                                          << 0 << "bitrate \"-500K\"";
+  QTest::newRow("audio bitrate of 0K") << "acodec/a.xml" << ">128K</bitrate>" << ">0K</bitrate>" << 0
+                                       << "bitrate \"0K\"";
   // Well-formed but huge: refused by its size before it is parsed.
   QTest::newRow("profile file over 1 MB") << "profiles/b2.xml" << "</profile>"
                                           << "</profile>" + QString(1024 * 1024, QLatin1Char(' ')) << 1
@@ -496,6 +519,54 @@ void TestCatalogLoader::errorShownInMessageBox() {
   QCOMPARE(boxes.Texts, QStringList{service.LastErrorText});
   QVERIFY(service.LastErrorText.contains("b3.xml"));
   QCOMPARE(int(service.General->Categories.size()), 1);
+}
+
+// A FIFO would block the loading, a link to /dev/zero read until memory is
+// gone (its size reads as 0): anything but a regular file is refused by name.
+void TestCatalogLoader::refusesWhatIsNotARegularFile_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("FIFO") << "fifo";
+  QTest::newRow("link to /dev/zero") << "/dev/zero";
+  QTest::newRow("device node") << "/dev/null";
+  QTest::newRow("folder") << "folder";
+}
+
+void TestCatalogLoader::refusesWhatIsNotARegularFile() {
+  QFETCH(QString, kind);
+  TFiles files = BaseCatalog();
+  files.remove("profiles/b2.xml");
+  TPfDataService service;
+  service.BaseFolder = WriteCatalog(files);
+  const QString path = service.BaseFolder + "Profile/profiles/b2.xml";
+  if (kind == "fifo") QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+  else if (kind == "folder") QVERIFY(QDir().mkpath(path));
+  else QVERIFY(QFile::link(kind, path));
+  QStringList reported;
+  service.ErrorReporter = [&reported](const QString &text) { reported << text; };
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(!service.LoadCatalog("Profile/", "general.xml"));
+  QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+  QVERIFY2(service.LastErrorText.contains("b2.xml: 不是普通文件"), qPrintable(service.LastErrorText));
+  QCOMPARE(reported, QStringList{service.LastErrorText});
+  QCOMPARE(int(service.General->Categories.size()), 1);
+}
+
+// A second profile with the same id loads (the first one wins a choice by
+// id) and draws a warning that names both places.
+void TestCatalogLoader::warnsOfADuplicateId() {
+  TFiles files = BaseCatalog();
+  Replace(files, "profiles/b2.xml", "unique_id=\"b2\"", "unique_id=\"a1\"");
+  TLoad c(files);
+  QVERIFY(c.Ok);
+  QCOMPARE(c.Service.Warnings.size(), 1);
+  const QString warning = c.Service.Warnings[0];
+  QVERIFY2(QRegularExpression("b2\\.xml:\\d+:\\d+: warning: the profile id \"a1\" is already the id of .*a1\\.xml:\\d+:\\d+")
+               .match(warning)
+               .hasMatch(),
+           qPrintable(warning));
+  TLoad plain(BaseCatalog());
+  QVERIFY(plain.Service.Warnings.isEmpty());
 }
 
 QTEST_MAIN(TestCatalogLoader)
