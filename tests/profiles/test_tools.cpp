@@ -49,7 +49,7 @@ void TestTools::commaText_data() {
   QTest::newRow("chinese") << "单声道,立体声" << QStringList{"单声道", "立体声"};
   QTest::newRow("catalog entry") << "hd,3,高清 视频" << QStringList{"hd", "3", "高清", "视频"};
   // Found by fuzzing: a NUL character made the split add empty items without end.
-  QTest::newRow("NUL ends the text") << QString::fromUtf16(u"a,b\0c,d") << QStringList{"a", "b"};
+  QTest::newRow("NUL ends the text") << QString::fromUtf16(u"a,b\0c,d", 7) << QStringList{"a", "b"};
   QTest::newRow("NUL first") << QString(QChar(0)) + "a" << QStringList{};
 }
 
