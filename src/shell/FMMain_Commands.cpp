@@ -111,14 +111,16 @@ void TMainApp::actCvtStopExecute() {
   if (TVideoListFrm *list = List()) list->StopAll();
 }
 
+// A stop already confirmed is under way when the stop command is disabled.
+// The frames are freed with the window once the loop has ended: a dialog's
+// loop may be the one running now, and its caller still uses them.
 void TMainApp::EndOnSignal(int code) {
-  if (RunUnderWay()) {
+  if (RunUnderWay() && actCvtStop->isEnabled()) {
     actConvert->setEnabled(false);
     actCvtPause->setEnabled(false);
     actCvtStop->setEnabled(false);
     if (TVideoListFrm *list = List()) list->StopAll();
   }
-  FreeFramesOnClose();
   QCoreApplication::exit(code);
 }
 

@@ -5,7 +5,7 @@
 # What a run finds (a crash, a leak is not looked for, a timeout) is copied
 # into tests/fuzz/corpus/<harness>/, where the ordinary test build replays it
 # (ctest -R fuzz.replay) until it is fixed; keep it there afterwards.
-#   tests/fuzz/run.sh [SECONDS] [JOBS]
+#   tests/fuzz/run.sh [SECONDS] [JOBS]   (JOBS parallel runs of each harness)
 set -euo pipefail
 seconds=${1:-60}
 jobs=${2:-1}
@@ -35,13 +35,19 @@ for harness in catalog cliargs probe; do
   max_len=4096
   [ "$harness" = probe ] && max_len=65536
   log=$build/findings/$harness.log
+  parallel=()
+  [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
   set +e
-  "$build/fuzz/fuzz_$harness" "$work" "${seeds[@]}" -max_total_time="$seconds" -max_len=$max_len \
-    -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$findings/" -jobs="$jobs" -workers="$jobs" \
-    -print_final_stats=1 >"$log" 2>&1
+  # From the findings folder: parallel jobs write their fuzz-N.log there.
+  (cd "$findings" && "$build/fuzz/fuzz_$harness" "$work" "${seeds[@]}" -max_total_time="$seconds" \
+    -max_len=$max_len -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$findings/" "${parallel[@]}" \
+    -print_final_stats=1) >"$log" 2>&1
   rc=$?
   set -e
-  [ "$jobs" -gt 1 ] && cat fuzz-*.log >>"$log" 2>/dev/null && rm -f fuzz-*.log
+  if [ "$jobs" -gt 1 ]; then
+    cat "$findings"/fuzz-*.log >>"$log" 2>/dev/null || true
+    rm -f "$findings"/fuzz-*.log
+  fi
   runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | awk '{s += $2} END {print s + 0}')
   found=$(find "$findings" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   echo "$harness: $runs executions in ${seconds}s, $found findings (exit $rc, log $log)"
