@@ -30,15 +30,15 @@ void TMainApp::actAddFileExecute() {
   if (dlgOpenMain->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpenMain->selectedFiles();
   if (files.isEmpty()) return;
-  actClearAll->setEnabled(true);
-  actSelectAll->setEnabled(true);
-  if (TVideoListFrm *list = List()) list->AddFiles(files);
+  // In natural order, like drops and folders, whatever order the dialog
+  // hands them over in.
+  AddMediaPaths(files);
 }
 
 void TMainApp::actAddDicExecute() {
   QString folder;
   if (!TPFTools::BrowseForFolder(this, QStringLiteral("Add Media Folder"), QStringLiteral(" "), folder)) return;
-  if (TVideoListFrm *list = List()) list->AddPaths({folder});
+  AddMediaPaths({folder});
 }
 
 void TMainApp::AddMediaPaths(const QStringList &paths) {

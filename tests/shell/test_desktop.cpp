@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -39,6 +40,7 @@ class TestDesktop : public QObject {
   void folderAddScrollsToFirstNewRow();
   void shortcuts_data();
   void shortcuts();
+  void ctrlOOpensTheDialogAndFilesComeInOrder();
   void selectAllKeyWorks();
   void openDialogIsSaneAndChinese();
   void chooserStaysInsideTheScreen_data();
@@ -183,8 +185,37 @@ void TestDesktop::shortcuts() {
   QVERIFY(FWindow->actions().contains(action));   // active anywhere in the window
   auto *item = FWindow->findChild<QAction *>(menuItem);
   QVERIFY(item);
-  QVERIFY(item->shortcuts().contains(key));        // the menu shows it
-  QCOMPARE(item->shortcutContext(), Qt::WidgetShortcut);
+  // The menu shows the key but does not claim it: one owner per key.
+  QVERIFY(item->shortcuts().isEmpty());
+  QVERIFY2(item->text().endsWith(QLatin1Char('\t') + action->shortcuts().front().toString(QKeySequence::NativeText)),
+           qPrintable(item->text()));
+  for (QAction *other : FWindow->findChildren<QAction *>()) {
+    if (other != action) QVERIFY2(!other->shortcuts().contains(key), qPrintable(other->objectName()));
+  }
+}
+
+// On a fresh start Ctrl+O opens the open dialog; the files it returns come
+// in natural order, as from every other add path.
+void TestDesktop::ctrlOOpensTheDialogAndFilesComeInOrder() {
+  const QString root = MakeFolder({"take10.mp4", "take2.mp4", "take1.mp4"});
+  FWindow->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow));
+  QFileDialog *dialog = FWindow->dlgOpenMain;
+  bool opened = false;
+  QTimer::singleShot(0, dialog, [&] {
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 20000);
+    opened = true;
+    // The order the user picked them in (here: last first).
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("\"%1/take10.mp4\" \"%1/take2.mp4\" \"%1/take1.mp4\"").arg(root));
+    static_cast<QDialog *>(dialog)->accept();
+  });
+  QTest::failOnWarning(QRegularExpression("Ambiguous"));
+  QTest::keyClick(FWindow, Qt::Key_O, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!List()->Adding() && List()->RowCount() == 3, 60000);
+  QCOMPARE(RowNames(), (QStringList{"take1.mp4", "take2.mp4", "take10.mp4"}));
 }
 
 void TestDesktop::selectAllKeyWorks() {
