@@ -143,6 +143,7 @@ class TMainApp : public QMainWindow {
  protected:
   void showEvent(QShowEvent *event) override;    // FormShow on the first show
   void closeEvent(QCloseEvent *event) override;  // FormCloseQuery
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   void BuildLayout();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -143,9 +144,21 @@ void TMainApp::actPopupCvtWndExecute() {
   static_cast<TFloatConvertForm *>(FFloatConvert)->PopupAt(topLeft);
 }
 
-void TMainApp::actAboutUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
-void TMainApp::actContactUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
-void TMainApp::actHelpOnlineExecute() { UnitLinks::OpenInShell(UnitLinks::OnlineGuide()); }
+void TMainApp::actAboutUsExecute() { UnitLinks::OpenOrReport(this, UnitLinks::ContactPage()); }
+void TMainApp::actContactUsExecute() { UnitLinks::OpenOrReport(this, UnitLinks::ContactPage()); }
+void TMainApp::actHelpOnlineExecute() { UnitLinks::OpenOrReport(this, UnitLinks::OnlineGuide()); }
+
+// Delete on a row that is converting: the remove command is off for it; say why.
+void TMainApp::keyPressEvent(QKeyEvent *event) {
+  const TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !actRmvItem->isEnabled() && item &&
+      item->Converting) {
+    event->accept();
+    QMessageBox::information(this, windowTitle(), QStringLiteral("“%1”正在转换，不能移除。\n请先停止转换再移除。").arg(item->FileName));
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
 
 // --- the enabling rules ----------------------------------------------------
 

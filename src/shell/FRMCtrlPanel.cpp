@@ -212,7 +212,7 @@ void TCtrlPanelFrm::OpenProfileChooser() {
 
 void TCtrlPanelFrm::btnOutputOpenClick() {
   const QString folder = edtOutputBro->text();
-  if (IsFolder(folder)) UnitLinks::OpenFolderInShell(folder);
+  if (IsFolder(folder)) UnitLinks::OpenFolderInShell(window(), folder);
   else ShowPathError();
 }
 

@@ -4,11 +4,11 @@
 
 #include "FMMain.h"
 #include "FRMVideoItem.h"
+#include "UnitLinks.h"
 #include "UnitTools.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -159,12 +159,12 @@ QMenu *TVideoListFrm::RowMenu(TVidoeItemFrm *row) {
   open->setObjectName(QStringLiteral("pmItemOpenOutput"));
   open->setEnabled(exists);
   connect(open, &QAction::triggered, this,
-          [output] { QDesktopServices::openUrl(QUrl::fromLocalFile(output)); });
+          [this, output] { UnitLinks::OpenOrReport(this, QUrl::fromLocalFile(output)); });
   QAction *folder = FRowMenu->addAction(QStringLiteral("打开所在文件夹"));
   folder->setObjectName(QStringLiteral("pmItemShowOutput"));
   folder->setEnabled(exists);
   connect(folder, &QAction::triggered, this,
-          [output] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(output).absolutePath())); });
+          [this, output] { UnitLinks::OpenFolderInShell(this, QFileInfo(output).absolutePath()); });
   return FRowMenu;
 }
 

@@ -9,6 +9,7 @@
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitApplication.h"
+#include "UnitLinks.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ class TestDesktop : public QObject {
   void dropAddsFilesAndFoldersInNaturalOrder();
   void commandLinePathsAreAbsolute();
   void folderAddScrollsToFirstNewRow();
+  void rowsAddedLaterLineUp();
   void shortcuts_data();
   void shortcuts();
   void ctrlOOpensTheDialogAndFilesComeInOrder();
@@ -162,6 +164,50 @@ void TestDesktop::folderAddScrollsToFirstNewRow() {
   QTRY_VERIFY(bar->value() > 0);
   const QRect shown = QRect(first->mapTo(viewport, QPoint(0, 0)), first->size());
   QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("row at %1").arg(shown.top())));
+}
+
+// Rows of a later add (when the scroll bar has come) sit in the columns of
+// the first rows: every field at the same x and width.
+void TestDesktop::rowsAddedLaterLineUp() {
+  // With the program's skin, as it runs.
+  QFile skin(TestEnv::AppDir() + QStringLiteral("/Skin/Snow Leopard.qss"));
+  QVERIFY(skin.open(QIODevice::ReadOnly));
+  qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+  auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+  Drop({MakeFolder({"a.mp4", "b.mp4"})});
+  QStringList many;
+  for (int i = 0; i < 12; ++i) many << QStringLiteral("c%1.mp4").arg(i);
+  Drop({MakeFolder(many)});
+  QTRY_VERIFY(List()->scrlbxVLContent->verticalScrollBar()->isVisible());
+  QTest::qWait(50);
+  auto fields = [](TVidoeItemFrm *row) {
+    return QList<QWidget *>{row->lblSourceName, row->lblExt, row->lblLength, row->imgProfile,
+                            row->lblProfileName, row->lblSize_C, row->lblStatu, row->lblCvtTime};
+  };
+  const QList<QWidget *> first = fields(List()->Row(0));
+  for (int i = 1; i < List()->RowCount(); ++i) {
+    const QList<QWidget *> other = fields(List()->Row(i));
+    for (int f = 0; f < first.size(); ++f) {
+      const int x0 = first[f]->mapTo(List(), QPoint(0, 0)).x(), x1 = other[f]->mapTo(List(), QPoint(0, 0)).x();
+      QVERIFY2(x0 == x1 && first[f]->width() == other[f]->width(),
+               qPrintable(QStringLiteral("row %1, %2: x %3 / %4, width %5 / %6")
+                              .arg(i).arg(first[f]->objectName()).arg(x0).arg(x1)
+                              .arg(first[f]->width()).arg(other[f]->width())));
+    }
+  }
+  // The status texts are drawn at the same place too.
+  auto statusInk = [](TVidoeItemFrm *row) {
+    const QImage image = row->lblStatu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    const QRgb back = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAbs(qGray(image.pixel(x, y)) - qGray(back)) > 60) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect ink = statusInk(List()->Row(0));
+  QVERIFY(!ink.isEmpty());
+  for (int i = 1; i < List()->RowCount(); ++i) QCOMPARE(statusInk(List()->Row(i)), ink);
 }
 
 void TestDesktop::shortcuts_data() {
@@ -328,6 +374,19 @@ void TestDesktop::rowMenuOpensConvertedFile() {
   QVERIFY(open()->isEnabled() && show()->isEnabled());
   QCOMPARE(open()->text(), QStringLiteral("打开转换后的文件"));
   QCOMPARE(show()->text(), QStringLiteral("打开所在文件夹"));
+  // A desktop without an opener: each entry says so, with the path.
+  QList<QUrl> asked;
+  UnitLinks::SetFailingShellOpener([&](const QUrl &url) { asked << url; });
+  auto shell = qScopeGuard([] { UnitLinks::SetShellOpener({}); });
+  MessageBoxWatcher boxes;
+  open()->trigger();
+  QCOMPARE(boxes.Texts.size(), 1);
+  QVERIFY2(boxes.Texts.last().contains(QDir::toNativeSeparators(output)), qPrintable(boxes.Texts.last()));
+  show()->trigger();
+  QCOMPARE(boxes.Texts.size(), 2);
+  QVERIFY2(boxes.Texts.last().contains(QDir::toNativeSeparators(QFileInfo(output).absolutePath())),
+           qPrintable(boxes.Texts.last()));
+  QCOMPARE(asked, (QList<QUrl>{QUrl::fromLocalFile(output), QUrl::fromLocalFile(QFileInfo(output).absolutePath())}));
 }
 
 QTEST_MAIN(TestDesktop)
