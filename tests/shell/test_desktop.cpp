@@ -49,6 +49,8 @@ class TestDesktop : public QObject {
   void chooserStaysInsideTheScreen();
   void chooserOpenedNearTheBottomIsReachable();
   void rowMenuOpensConvertedFile();
+  void failedHelpOpenNamesThePath();
+  void deleteOnAConvertingRowSaysWhy();
 
  private:
   TVideoListFrm *List() const { return qobject_cast<TVideoListFrm *>(FWindow->FVideoList); }
@@ -387,6 +389,44 @@ void TestDesktop::rowMenuOpensConvertedFile() {
   QVERIFY2(boxes.Texts.last().contains(QDir::toNativeSeparators(QFileInfo(output).absolutePath())),
            qPrintable(boxes.Texts.last()));
   QCOMPARE(asked, (QList<QUrl>{QUrl::fromLocalFile(output), QUrl::fromLocalFile(QFileInfo(output).absolutePath())}));
+}
+
+// Where the desktop cannot open the guide, a message box names it.
+void TestDesktop::failedHelpOpenNamesThePath() {
+  UnitLinks::SetFailingShellOpener({});
+  auto shell = qScopeGuard([] { UnitLinks::SetShellOpener({}); });
+  MessageBoxWatcher boxes;
+  FWindow->actHelpOnline->trigger();
+  QCOMPARE(boxes.Texts.size(), 1);
+  const QString guide = QDir::toNativeSeparators(UnitLinks::OnlineGuide().toLocalFile());
+  QVERIFY2(boxes.Texts.first().contains(guide), qPrintable(boxes.Texts.first()));
+}
+
+// Delete on the converting row is refused with the reason, and the row stays.
+void TestDesktop::deleteOnAConvertingRowSaysWhy() {
+  Drop({TestEnv::Fixture("long.mp4")});
+  PfDataAdapter->SetOutputFolder(TestEnv::NewTempDir());
+  FWindow->actSelectAll->trigger();
+  FWindow->FPopupFromItem = false;
+  PfDataAdapter->SetCurrentProfile(PfDataAdapter->DataService->General->Categories.front()->Profiles.front().get());
+  QVERIFY(FWindow->actConvert->isEnabled());
+  FWindow->actConvert->trigger();
+  TVidoeItemFrm *row = List()->Row(0);
+  QTRY_VERIFY_WITH_TIMEOUT(row->Item()->Converting, 60000);
+  FWindow->actCvtPause->trigger();   // keeps the run going while the key is tried
+  PfDataAdapter->SetCurrentMedia(row->Item());
+  QVERIFY(!FWindow->actRmvItem->isEnabled());
+  {
+    MessageBoxWatcher boxes;
+    QTest::keyClick(FWindow, Qt::Key_Delete);
+    QTRY_COMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts.first().contains(QStringLiteral("正在转换")) && boxes.Texts.first().contains("long.mp4"),
+             qPrintable(boxes.Texts.first()));
+  }
+  QCOMPARE(List()->RowCount(), 1);
+  MessageBoxWatcher yes(QMessageBox::Yes);
+  FWindow->actCvtStop->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(!List()->FConverting, 120000);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -145,7 +145,6 @@ class TestMainCommands : public QObject {
   void addFolderTakesTheTreeAndEnablesClear();
   void enablingDuringAndAfterARun();
   void stopAnsweredNoThenYes();
-  void deleteOnAConvertingRowSaysWhy();
   void pauseThenStopLeavesTheNextRunUnpaused();
   void helpEntriesOpenTheirAddresses();
   void runShowsItsProgressAndAFailureKeepsItsReason();
@@ -324,33 +323,6 @@ void TestMainCommands::stopAnsweredNoThenYes() {
                                      "Convert- CvtPause- CvtStop- Clip-"));
 }
 
-// Delete on the converting row is refused with the reason, and the row stays.
-void TestMainCommands::deleteOnAConvertingRowSaysWhy() {
-  MainFixture f;
-  TMainApp &w = *f.window;
-  f.AddThroughDialog({"long.mp4"}, 1);
-  f.SelectAllWithProfile();
-  f.StartRun();
-  TVidoeItemFrm *row = f.list->Row(0);
-  QTRY_VERIFY_WITH_TIMEOUT(row->Item()->Converting, 60000);
-  w.actCvtPause->trigger();   // keeps the run going while the key is tried
-  PfDataAdapter->SetCurrentMedia(row->Item());
-  QVERIFY(!w.actRmvItem->isEnabled());
-  {
-    MessageBoxWatcher boxes;
-    QTest::keyClick(&w, Qt::Key_Delete);
-    QTRY_COMPARE(boxes.Texts.size(), 1);
-    QVERIFY2(boxes.Texts.first().contains(QStringLiteral("正在转换")) && boxes.Texts.first().contains("long.mp4"),
-             qPrintable(boxes.Texts.first()));
-  }
-  QCOMPARE(f.list->RowCount(), 1);
-  {
-    MessageBoxWatcher yes(QMessageBox::Yes);
-    w.actCvtStop->trigger();
-  }
-  f.WaitRunEnd();
-}
-
 void TestMainCommands::pauseThenStopLeavesTheNextRunUnpaused() {
   MainFixture f;
   TMainApp &w = *f.window;
@@ -441,16 +413,7 @@ void TestMainCommands::helpEntriesOpenTheirAddresses() {
   QFile guide(opened[1].toLocalFile());
   QVERIFY(guide.open(QIODevice::ReadOnly));
   QVERIFY(guide.readAll().contains("id=\"about\""));
-  // Where the desktop cannot open the guide, a message box names it.
-  UnitLinks::SetFailingShellOpener({});
-  {
-    MessageBoxWatcher boxes;
-    f.window->actHelpOnline->trigger();
-    QCOMPARE(boxes.Texts.size(), 1);
-    QVERIFY2(boxes.Texts.first().contains(QDir::toNativeSeparators(opened[0].toLocalFile())),
-             qPrintable(boxes.Texts.first()));
-  }
-  UnitLinks::SetShellOpener({});
+
 }
 
 void TestMainCommands::chooserPlacedAboveThePanelOrBesideTheRow() {
