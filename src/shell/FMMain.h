@@ -46,6 +46,10 @@ class TMainApp : public QMainWindow {
   void AddMediaPaths(const QStringList &paths);
   // The exit command: ends the message loop without the close check.
   void ExitProgram();
+  // A stop signal: a run under way stops as the stop command stops it (no
+  // question asked), and the message loop ends with code; the player stops
+  // when the window is freed.
+  void EndOnSignal(int code);
 
   static constexpr QSize DesignClientSize{980, 690};
   // The window's place (client area) inside a screen's free area: the wanted
