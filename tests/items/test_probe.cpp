@@ -66,6 +66,8 @@ void TestProbe::probeFixtures_data() {
   QTest::newRow("rotated: the upright size") << "bandsrotated.mp4" << "00:00:02" << "240x320" << true << "旋转: 顺时针 270°";
   QTest::newRow("picture") << "picture.png" << "00:00:00" << "320x240" << true << "旋转: 无";
   QTest::newRow("no duration") << "noduration.h264" << "00:00:00" << "" << true << "旋转: 无";
+  QTest::newRow("half a second: tenths") << "short.mp4" << "00:00:00.5" << "320x240" << true << "旋转: 无";
+  QTest::newRow("0.3 s of sound: tenths") << "short.wav" << "00:00:00.3" << "" << false << "";
 }
 
 void TestProbe::probeFixtures() {
