@@ -193,6 +193,8 @@ measure short-clip "$ROUNDS_SHORT" mp4_h264 ff_h264 "$short"
 echo "product.sixteen-files-command: 16 x $(command_line ff_h264) at once  (one vconv-cli -p mp4_h264 with the 16 files)"
 measure sixteen-files "$ROUNDS_MANY" mp4_h264 ff_h264 "$many"/clip*.mp4
 
+bash "$here/pieces.sh" "$build"
+
 if [ -f "$here/watermark.sh" ]; then
   bash "$here/watermark.sh" "$build"
 else

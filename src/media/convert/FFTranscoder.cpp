@@ -8,6 +8,7 @@
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
 #include "FFThreadStart.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ bool TTranscoder::Run() {
     Open();
     Loop();
     Flush();
+    if (FTask.FPieceSet && !FStopped && !JoinPieces()) FStopped = true;
     WriteTrailer();
     CloseOutput();
     QString error;
@@ -84,6 +86,13 @@ void TTranscoder::DiscardOutput() {
     TFFLogger::Post(llWarning, QStringLiteral("Task %1: the unfinished output %2 was removed.")
                                    .arg(FTask.FIndex)
                                    .arg(FFile.WriteName()));
+}
+
+// The later pieces' pictures follow the first piece's, which this transcoder encoded.
+bool TTranscoder::JoinPieces() {
+  for (auto &p : FPipes)
+    if (p->Type == AVMEDIA_TYPE_VIDEO) return FTask.FPieceSet->Join(FOut.get(), p->Out, p->Enc->time_base, p->LastPts, FMuxLock);
+  return true;
 }
 
 QString TTranscoder::OutputFile() const { return FFile.FinalName(); }

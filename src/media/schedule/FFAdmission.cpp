@@ -10,13 +10,14 @@ TFFAdmission &TFFAdmission::Shared() {
   return *shared;
 }
 
-uint64_t TFFAdmission::Ask(const void *owner, TEstimate estimate, TStart start) {
+uint64_t TFFAdmission::Ask(const void *owner, TEstimate estimate, TStart start, int maxPieces) {
   if (FMeasureAtStart && FRunning.empty() && FWaiting.empty()) FBudget = ffbudget::Measure();
   TEntry entry;
   entry.Ticket = FNextTicket++;
   entry.Owner = owner;
   entry.Estimate = std::move(estimate);
   entry.Start = std::move(start);
+  entry.MaxPieces = std::max(1, maxPieces);
   FWaiting.push_back(std::move(entry));
   return FWaiting.back().Ticket;
 }
@@ -61,7 +62,17 @@ void TFFAdmission::Admit() {
       return next->Estimate(share > 0 ? ffbudget::DecoderThreads(share) : auto_,
                             share > 0 ? ffbudget::EncoderThreads(share) : auto_);
     };
-    int64_t bytes = bytesWith(threads);
+    // Cores the others leave idle go to this task's pieces.
+    const int others = Running() + waitingFree - 1 + FExpected;
+    int pieces = ffbudget::PiecesPerTask(FBudget.Cores, others, next->MaxPieces);
+    for (; pieces > 1; --pieces) {
+      const int share = ffbudget::ThreadsPerTask(FBudget.Cores, others + pieces);
+      if (Fits(bytesWith(share) * pieces)) {
+        threads = share;
+        break;
+      }
+    }
+    int64_t bytes = bytesWith(threads) * pieces;
     if (!FRunning.empty()) {
       if (FBudget.Cores > 0 && Running() >= FBudget.Cores) break;
       if (!Fits(bytes) && threads != 1) bytes = bytesWith(threads = 1);
@@ -70,6 +81,7 @@ void TFFAdmission::Admit() {
     TEntry entry = std::move(*next);
     FWaiting.erase(next);
     entry.Bytes = bytes;
+    entry.Pieces = pieces;
     const TStart start = entry.Start;
     FRunning.push_back(std::move(entry));
     if (start) start(threads);
@@ -91,6 +103,12 @@ void TFFAdmission::Hold(const void *owner, bool held) {
 }
 
 void TFFAdmission::ExpectMore(int tasks) { FExpected = std::max(0, tasks); }
+
+int TFFAdmission::Pieces(uint64_t ticket) const {
+  for (const TEntry &entry : FRunning)
+    if (entry.Ticket == ticket) return entry.Pieces;
+  return 1;
+}
 
 bool TFFAdmission::IsWaiting(uint64_t ticket) const {
   return std::any_of(FWaiting.begin(), FWaiting.end(), [ticket](const TEntry &e) { return e.Ticket == ticket; });
