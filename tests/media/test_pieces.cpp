@@ -72,12 +72,12 @@ struct TRun {
   }
 };
 
-TOutputOptions H264(const QString &size = QString()) {
+TOutputOptions H264(const QString &size = QString(), int maxRate = MaxRate, int bufferBits = BufferBits) {
   TOutputOptions o;
   o.VideoCodec = "libx264";
   o.VideoBitrate = 200000;
-  o.VideoMaxRate = MaxRate;
-  o.VideoBufferSize = BufferBits;
+  o.VideoMaxRate = maxRate;
+  o.VideoBufferSize = bufferBits;
   o.VideoFrameSize = size;
   o.AudioCodec = "aac";
   o.AudioBitrate = 96000;
@@ -162,6 +162,7 @@ class TestPieces : public QObject {
   Q_OBJECT
  private slots:
   void piecesJoinIntoTheOnePieceStream();
+  void tightBufferIsKept();
   void sparseKeyframesStayOnePiece();
   void pauseReachesEveryPiece();
   void stopKeepsWhatWasConverted();
@@ -211,6 +212,23 @@ void TestPieces::piecesJoinIntoTheOnePieceStream() {
   qInfo("SSIM %.4f in pieces, %.4f in one; size ratio %.4f; least buffer fullness %.0f of %d bits", ssimPieced, ssimOne,
         sizeRatio, least, BufferBits);
   QVERIFY2(least >= 0, qPrintable(QString("the joined stream underflows the buffer by %1 bits").arg(-least)));
+}
+
+// At the buffer's rate with a small buffer a piece may end with the buffer
+// emptier than the next one assumes: the joined file is measured and, where
+// it would run the buffer dry, converted again in one piece.
+void TestPieces::tightBufferIsKept() {
+  const QString out = NewTempDir() + "/tight.mp4";
+  TRun r(6);
+  r.Add(Fixture("pieces.mp4"), out, H264(QString(), 200000, 100000));
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  QCOMPARE(VideoFrames(out), 600);
+  QVERIFY(DecodesStrictly(out));
+  const double least = LeastBufferFullness(out, 200000, 100000);
+  qInfo("%d encoder starts; least buffer fullness %.0f of 100000 bits", EncoderStarts(out), least);
+  QVERIFY2(least >= 0, qPrintable(QString("the stream underflows the buffer by %1 bits").arg(-least)));
 }
 
 void TestPieces::sparseKeyframesStayOnePiece() {

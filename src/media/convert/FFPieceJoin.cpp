@@ -17,11 +17,19 @@
 namespace {
 constexpr AVRational Microseconds{1, AV_TIME_BASE};
 
-// A later piece starts from the fullness x264 assumes when the buffer's
-// state is unknown to it (its own default is nine tenths): at a join the
-// piece before has left the decoder's buffer at least this full unless it
-// ended on a long run of pictures at the buffer's rate.
+// A later piece's encoder assumes the decoder's buffer as full as the first
+// piece's does at the start (x264's default, nine tenths). The piece before
+// leaves it at least that full while its rate stays below the limit, as the
+// profiles' targets do by far; the finished file is checked (KeepsBuffer).
 constexpr const char *LaterPieceVbvInit = "vbv-init=0.9";
+constexpr double BufferFullAtStart = 0.9;
+
+int64_t OptionNumber(const ff::TOptionList &options, const char *name) {
+  int64_t value = 0;
+  for (const auto &[n, v] : options)
+    if (n == name) value = v.trimmed().toLongLong();
+  return value;
+}
 
 void AddX264Param(ff::TOptionList &options, const char *param) {
   for (auto it = options.rbegin(); it != options.rend(); ++it)
@@ -228,6 +236,32 @@ bool TPieceSet::Join(AVFormatContext *out, AVStream *video, AVRational timeBase,
     nextPts = WritePiece(*piece, out, video, timeBase, nextPts, lastDts, muxLock);
     QFile::remove(piece->File);
     piece->File.clear();
+  }
+  return true;
+}
+
+bool TPieceSet::KeepsBuffer(const QString &file) {
+  const double rate = double(OptionNumber(FTask.FPlan.VideoOptions, "maxrate"));
+  const double size = double(OptionNumber(FTask.FPlan.VideoOptions, "bufsize"));
+  if (rate <= 0 || size <= 0) return true;
+  QString error;
+  ff::InputContext in = ff::OpenInput(file, QString(), nullptr, error);
+  const int video = in ? av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
+  if (video < 0) return true;  // nothing to measure by
+  AVStream *st = in->streams[video];
+  const int count = avformat_index_get_entries_count(st);
+  if (count < 2 || (st->nb_frames > 0 && count != st->nb_frames)) return true;  // no index of every picture
+  double fullness = BufferFullAtStart * size, previous = 0;
+  for (int i = 0; i < count; ++i) {
+    const AVIndexEntry *entry = avformat_index_get_entry(st, i);
+    const double time = double(entry->timestamp) * av_q2d(st->time_base);
+    if (i > 0) fullness = std::min(size, fullness + rate * (time - previous));
+    previous = time;
+    fullness -= 8.0 * entry->size;
+    if (fullness < 0) {
+      FMismatched = true;
+      return false;
+    }
   }
   return true;
 }

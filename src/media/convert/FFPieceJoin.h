@@ -46,6 +46,11 @@ class TPieceSet {
   // base of `timeBase`). False when the task was stopped meanwhile; throws
   // the error of a piece that failed.
   bool Join(AVFormatContext *out, AVStream *video, AVRational timeBase, int64_t lastPts, std::mutex &muxLock);
+  // Whether the joined picture stream of the finished file keeps to the
+  // decoder's buffer of its rate limit (the level's): filled at most at the
+  // limit, nine tenths full at the start as x264 assumes, never emptier than
+  // a picture needs. Marks the pieces mismatched when it does not.
+  bool KeepsBuffer(const QString &file);
   // The pieces' streams could not be joined (their global headers or
   // timestamps differ): the task is to be converted again in one piece.
   bool Mismatched() const { return FMismatched; }

@@ -51,6 +51,8 @@ bool TTranscoder::Run() {
     if (FTask.FPieceSet && !FStopped && !JoinPieces()) FStopped = true;
     WriteTrailer();
     CloseOutput();
+    if (FTask.FPieceSet && !FStopped && !FTask.FPieceSet->KeepsBuffer(FFile.WriteName()))
+      Throw(QStringLiteral("The pieces joined would run the decoder's buffer dry."));
     QString error;
     if (!FFile.Commit(error)) Throw(error);
     ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);
