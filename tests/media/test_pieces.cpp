@@ -13,6 +13,7 @@ extern "C" {
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -163,6 +164,7 @@ class TestPieces : public QObject {
  private slots:
   void piecesJoinIntoTheOnePieceStream();
   void tightBufferIsKept();
+  void hooksNumberPicturesOverTheWholeTask();
   void sparseKeyframesStayOnePiece();
   void pauseReachesEveryPiece();
   void stopKeepsWhatWasConverted();
@@ -229,6 +231,36 @@ void TestPieces::tightBufferIsKept() {
   const double least = LeastBufferFullness(out, 200000, 100000);
   qInfo("%d encoder starts; least buffer fullness %.0f of 100000 bits", EncoderStarts(out), least);
   QVERIFY2(least >= 0, qPrintable(QString("the stream underflows the buffer by %1 bits").arg(-least)));
+}
+
+// Each piece hands its pictures to the hooks under their numbers in the
+// whole task: every number once, input and output alike.
+void TestPieces::hooksNumberPicturesOverTheWholeTask() {
+  const QString out = NewTempDir() + "/hooked.mp4";
+  TRun r(6);
+  QMutex lock;
+  QList<int> inputs, outputs;
+  r.Encoder.OnVideoInputHook = [&](TFFEncoder *, PHookInfo info) {
+    QMutexLocker guard(&lock);
+    inputs << info->FrameNo;
+  };
+  r.Encoder.OnVideoOutputHook = [&](TFFEncoder *, PHookInfo info) {
+    QMutexLocker guard(&lock);
+    outputs << info->FrameNo;
+  };
+  TOutputOptions o = H264();
+  o.VideoInputHook = o.VideoOutputHook = true;
+  r.Add(Fixture("pieces.mp4"), out, o);
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  QCOMPARE(EncoderStarts(out), 3);
+  QList<int> all;
+  for (int n = 1; n <= 600; ++n) all << n;
+  std::sort(inputs.begin(), inputs.end());
+  std::sort(outputs.begin(), outputs.end());
+  QCOMPARE(outputs, all);
+  QCOMPARE(inputs, all);
 }
 
 void TestPieces::sparseKeyframesStayOnePiece() {

@@ -116,7 +116,7 @@ int TEncodeTask::MaxPieces() const {
                           FInputOptions.ExtOptions.trimmed().isEmpty() && FInputOptions.ProgramId < 0;
   const bool hooked = (FPlan.VideoInputHook && FOwner->OnVideoInputHook) ||
                       (FPlan.VideoOutputHook && FOwner->OnVideoOutputHook);
-  return ff::MaxPieces(FInput.get(), FPlan, plainInput, hooked);
+  return ff::MaxPieces(FInput.get(), FPlan, plainInput, hooked && !ff::PicturesCountable(FInput.get(), FPlan));
 }
 
 int64_t TEncodeTask::TimeToConvert() const { return TTranscoder::TimeToConvert(*this); }

@@ -75,6 +75,7 @@ class TEncodeTask {
   int FProgressInterval = 500;
   int FThreads = 0;
   int FPieces = 1;
+  int64_t FPieceStartUs = 0;  // a later piece: where it begins in the task's picture (its pictures' numbers follow)
   // Set for a task converted in pieces: where the transcoder's progress goes instead of the owner.
   std::function<void(int64_t doneUs, bool force)> FPieceReport;
   std::unique_ptr<QThread> FThread;

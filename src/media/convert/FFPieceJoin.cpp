@@ -157,7 +157,7 @@ bool TPieceSet::AddPiece(int64_t startUs, int64_t lengthUs, int threads) {
     plan.Metadata.clear();
     plan.AudioWanted = plan.SubtitleWanted = false;
     plan.ExtraAudio = plan.ExtraSubtitle = 0;
-    plan.AudioHook = plan.VideoInputHook = plan.VideoOutputHook = false;
+    plan.AudioHook = false;
     // The last piece runs to the end; the others stop short of the next
     // piece's keyframe (the margin is far below a picture's length).
     const bool last = startUs + lengthUs >= TTranscoder::TimeToConvert(FTask);
@@ -168,6 +168,7 @@ bool TPieceSet::AddPiece(int64_t startUs, int64_t lengthUs, int threads) {
     task->FRunId = FTask.FRunId;
     task->FProgressInterval = FTask.FProgressInterval;
     task->FThreads = threads;
+    task->FPieceStartUs = startUs;
     task->FPieceReport = [this, index](int64_t done, bool force) { Report(index, done, force); };
     piece->Task = std::move(task);
   }

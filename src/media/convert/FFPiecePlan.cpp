@@ -63,6 +63,19 @@ int MaxPieces(AVFormatContext *input, const TOutputPlan &plan, bool plainInput, 
   return int(std::max<int64_t>(1, std::min<int64_t>({byLength, byKeyframes, 64})));
 }
 
+bool PicturesCountable(AVFormatContext *input, const TOutputPlan &plan) {
+  const int video = input ? VideoStream(input) : -1;
+  if (video < 0) return false;
+  const AVStream *st = input->streams[video];
+  const bool constantSource = st->avg_frame_rate.num > 0 && av_cmp_q(st->avg_frame_rate, st->r_frame_rate) == 0;
+  const bool constantOutput = plan.VideoSync == -1 || plan.VideoSync == 1 || plan.FrameRate.num > 0;
+  return constantSource && constantOutput;
+}
+
+int FramesBefore(int64_t startUs, AVRational rate) {
+  return rate.num > 0 && rate.den > 0 ? int(av_rescale_q(startUs, AVRational{1, AV_TIME_BASE}, av_inv_q(rate))) : 0;
+}
+
 std::vector<int64_t> PlanPieceStarts(const QString &fileName, const QString &format, int pieces) {
   std::vector<int64_t> starts{0};
   if (pieces <= 1) return starts;

@@ -4,9 +4,10 @@
 // decoded from its first picture without repeating the pictures before it.
 // Only tasks whose pieces join into the same stream as one encoder would
 // write are cut: an encoder that starts every piece with an IDR picture
-// (x264), the whole source from its start, no picture hook (its picture
-// numbers run over the whole task), and a source long enough that every
-// piece holds several keyframe intervals.
+// (x264), the whole source from its start, picture hooks only where the
+// pictures' numbers over the whole task follow from the times (constant
+// rates), and a source long enough that every piece holds several keyframe
+// intervals.
 #include "FFCommon.h"
 #include "FFOutputSetup.h"
 
@@ -25,6 +26,13 @@ constexpr int MinPieceKeyframes = 2;
 // the plan and the open input's length and keyframe index, without reading it.
 // plainInput: read from its start, without a chosen program or own options.
 int MaxPieces(AVFormatContext *input, const TOutputPlan &plan, bool plainInput, bool hooked);
+
+// Whether a piece's pictures can be numbered from its start time alone (for
+// the picture hooks): a source of constant rate, and an output of constant
+// rate. A later piece's first picture is then number StartUs x rate + 1.
+bool PicturesCountable(AVFormatContext *input, const TOutputPlan &plan);
+// The pictures before startUs at a constant rate.
+int FramesBefore(int64_t startUs, AVRational rate);
 
 // Where each piece begins, in microseconds from the file's start time: the
 // presentation times of the keyframes nearest to even cuts, found by reading
