@@ -186,6 +186,16 @@ void TestAdmission::aTaskAloneGetsPiecesThatFit() {
   QCOMPARE(busy.Started.size(), 7);
   QCOMPARE(busy.Admission.Pieces(busy.Tickets[6]), 1);  // the seven share the cores
   QCOMPARE(busy.Admission.Pieces(busy.Tickets[0]), 1);
+
+  // A task asked after a pieced one counts its pieces as tasks on the cores.
+  TBoard after(Budget(0, 8));
+  after.Ask(0, 100, nullptr, 6);
+  after.Admission.Admit();
+  after.Ask(1, 100, nullptr, 6);
+  after.Admission.Admit();
+  QCOMPARE(after.Admission.Pieces(after.Tickets[0]), 4);
+  QCOMPARE(after.Admission.Pieces(after.Tickets[1]), 2);
+  QCOMPARE(after.Threads[1], ffbudget::ThreadsPerTask(8, 6));
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)

@@ -151,7 +151,8 @@ bool TPieceSet::AddPiece(int64_t startUs, int64_t lengthUs, int threads) {
       return false;
     }
     ff::TOutputPlan plan = FTask.FPlan;
-    plan.FileName = FTask.FPlan.FileName + QStringLiteral(".piece%1.mp4").arg(index);
+    // Named as an unfinished file even once written: after a crash it is not taken for a finished one.
+    plan.FileName = FTask.FPlan.FileName + QStringLiteral(".piece%1.part").arg(index);
     plan.Format = av_guess_format("mp4", nullptr, nullptr);
     plan.FormatOptions.clear();
     plan.Metadata.clear();

@@ -40,11 +40,11 @@ bool TFFAdmission::Fits(int64_t bytes) const {
 // those free to start, as far as the cores and the memory left allow.
 int TFFAdmission::ThreadsFor(const TEntry &entry, int waitingFree) const {
   if (FBudget.Cores <= 0) return 0;
-  int sharing = std::min(Running() + waitingFree + FExpected, FBudget.Cores);
+  int sharing = std::min(RunningPieces() + waitingFree + FExpected, FBudget.Cores);
   if (FBudget.MemoryBytes > 0) {
     const int64_t one = std::max<int64_t>(1, entry.Estimate(1, 1));
     const int64_t left = std::max<int64_t>(0, FBudget.MemoryBytes - MemoryInUse());
-    sharing = std::min<int64_t>(sharing, Running() + std::max<int64_t>(1, left / one));
+    sharing = std::min<int64_t>(sharing, RunningPieces() + std::max<int64_t>(1, left / one));
   }
   return ffbudget::ThreadsPerTask(FBudget.Cores, sharing);
 }
@@ -63,7 +63,7 @@ void TFFAdmission::Admit() {
                             share > 0 ? ffbudget::EncoderThreads(share) : auto_);
     };
     // Cores the others leave idle go to this task's pieces.
-    const int others = Running() + waitingFree - 1 + FExpected;
+    const int others = RunningPieces() + waitingFree - 1 + FExpected;
     int pieces = ffbudget::PiecesPerTask(FBudget.Cores, others, next->MaxPieces);
     for (; pieces > 1; --pieces) {
       const int share = ffbudget::ThreadsPerTask(FBudget.Cores, others + pieces);
@@ -74,7 +74,7 @@ void TFFAdmission::Admit() {
     }
     int64_t bytes = bytesWith(threads) * pieces;
     if (!FRunning.empty()) {
-      if (FBudget.Cores > 0 && Running() >= FBudget.Cores) break;
+      if (FBudget.Cores > 0 && RunningPieces() >= FBudget.Cores) break;
       if (!Fits(bytes) && threads != 1) bytes = bytesWith(threads = 1);
       if (!Fits(bytes)) break;  // it waits for room; later ones wait behind it
     }
@@ -103,6 +103,13 @@ void TFFAdmission::Hold(const void *owner, bool held) {
 }
 
 void TFFAdmission::ExpectMore(int tasks) { FExpected = std::max(0, tasks); }
+
+// A task in pieces takes the cores of as many tasks.
+int TFFAdmission::RunningPieces() const {
+  int pieces = 0;
+  for (const TEntry &entry : FRunning) pieces += entry.Pieces;
+  return pieces;
+}
 
 int TFFAdmission::Pieces(uint64_t ticket) const {
   for (const TEntry &entry : FRunning)

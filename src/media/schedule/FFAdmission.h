@@ -63,6 +63,7 @@ class TFFAdmission {
     int MaxPieces = 1, Pieces = 1;
   };
   bool IsHeld(const void *owner) const;
+  int RunningPieces() const;
   bool Fits(int64_t bytes) const;
   int ThreadsFor(const TEntry &entry, int waitingFree) const;
 
