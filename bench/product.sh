@@ -15,6 +15,8 @@
 #   product.FIGURE: MEDIAN (min X, max Y)  peak memory: ...
 # Peak memory is the largest resident size of vconv-cli, and for ffmpeg the
 # sum over its processes when several run at once.
+# bench/pieces.sh (one long 1080p file converted in pieces side by side) and
+# bench/watermark.sh run after these figures.
 # $1: the Release build folder.
 set -euo pipefail
 build="$1"
