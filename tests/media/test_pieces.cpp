@@ -312,7 +312,7 @@ void TestPieces::stopKeepsWhatWasConverted() {
   r.Add(Fixture("pieces.mp4"), out, H264("1280x960"));
   r.Start();
   // Well into the first piece (its share of the progress is a third).
-  QVERIFY(r.WaitProgress(4000000));
+  QVERIFY(r.WaitProgress(6000000));
   r.Encoder.Stop(true);
   QVERIFY(r.WaitDone());
   QCOMPARE(r.Ends.size(), 1);

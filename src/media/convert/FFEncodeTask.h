@@ -61,6 +61,8 @@ class TEncodeTask {
   void Run();
   bool Convert(TTerminateInfo &end, TPieceSet *pieces);
   void UsePieces(TPieceSet *pieces);
+  static bool ThreadStartRefused();
+  void FailWithoutThread();
   // Blocks while paused; false once a stop was requested.
   bool WaitWhilePaused();
 

@@ -138,6 +138,7 @@ bool TPieceSet::AddPiece(int64_t startUs, int64_t lengthUs, int threads) {
   auto piece = std::make_unique<TPiece>();
   piece->StartUs = startUs;
   piece->LengthUs = lengthUs;
+  piece->Error = QStringLiteral("Could not start a thread for a piece of the picture.");  // until the piece runs
   const int index = int(FPieces.size());
   if (index > 0) {
     auto task = std::make_unique<TEncodeTask>(FTask.FOwner, FTask.FIndex);

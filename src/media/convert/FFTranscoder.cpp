@@ -53,6 +53,12 @@ bool TTranscoder::Run() {
     CloseOutput();
     if (FTask.FPieceSet && !FStopped && !FTask.FPieceSet->KeepsBuffer(FFile.WriteName()))
       Throw(QStringLiteral("The pieces joined would run the decoder's buffer dry."));
+    // Stopped before a first packet: a file without picture or sound is of
+    // no use, and is removed as a failed one is.
+    if (FStopped && !FFile.HoldsPackets()) {
+      DiscardOutput();
+      return true;
+    }
     QString error;
     if (!FFile.Commit(error)) Throw(error);
     ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);

@@ -65,6 +65,7 @@ void TFFAdmission::Admit() {
     // Cores the others leave idle go to this task's pieces.
     const int others = RunningPieces() + waitingFree - 1 + FExpected;
     int pieces = ffbudget::PiecesPerTask(FBudget.Cores, others, next->MaxPieces);
+    if (FBudget.Tasks > 0) pieces = std::max(1, std::min(pieces, FBudget.Tasks - others));  // each piece opens its files
     for (; pieces > 1; --pieces) {
       const int share = ffbudget::ThreadsPerTask(FBudget.Cores, others + pieces);
       if (Fits(bytesWith(share) * pieces)) {
@@ -75,6 +76,7 @@ void TFFAdmission::Admit() {
     int64_t bytes = bytesWith(threads) * pieces;
     if (!FRunning.empty()) {
       if (FBudget.Cores > 0 && RunningPieces() >= FBudget.Cores) break;
+      if (FBudget.Tasks > 0 && RunningPieces() >= FBudget.Tasks) break;   // no file handles left for another
       if (!Fits(bytes) && threads != 1) bytes = bytesWith(threads = 1);
       if (!Fits(bytes)) break;  // it waits for room; later ones wait behind it
     }
