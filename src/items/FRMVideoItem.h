@@ -121,6 +121,7 @@ class TVidoeItemFrm : public QFrame {
   void resizeEvent(QResizeEvent *event) override;
 
  private:
+  void ShowProfilePicture();
   void CreateControls();
   void PlaceControls();
   void ShowThumbnail();
