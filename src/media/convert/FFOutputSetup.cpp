@@ -75,6 +75,8 @@ struct TSetup {
     AudioCodecName = QLatin1String(Target.AudioCodec);
     P.Width = Target.Width;
     P.Height = Target.Height;
+    P.DiscAspects = {{4, 3}};
+    if (O.Target != 1) P.DiscAspects << qMakePair(16, 9);
     P.FrameRate = Target.Rate;
     P.PixelFormat = AV_PIX_FMT_YUV420P;
     P.SampleRate = Target.SampleRate;

@@ -37,6 +37,7 @@ struct TOutputPlan {
   TZoomMode Zoom = TZoomMode::Stretch;     // how another shape fills Width x Height
   AVRational FrameRate{0, 0};              // {0,0}: the source's rate
   AVRational Aspect{0, 0};                 // display aspect; {0,0}: kept
+  QList<QPair<int, int>> DiscAspects;      // a disc's display shapes: the nearest the source's is taken
   AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // of the upright picture
   QString VideoFilters;

@@ -120,6 +120,7 @@ void TTranscoder::Open() {
           QStringLiteral("Option '%1'").arg(QString::fromUtf8(n)));
   for (const auto &[n, v] : FPlan.Metadata) av_dict_set(&oc->metadata, n.constData(), v.constData(), 0);
   ChooseStreams();
+  AlignStreamStarts();
   if (FPipes.empty()) Throw(QStringLiteral("Nothing to convert: no stream of the input can be written to %1.")
                                 .arg(QLatin1String(FPlan.Format->name)));
   WriteHeader();
@@ -175,6 +176,39 @@ void TTranscoder::ChooseStreams() {
   }
   for (unsigned i = 0; i < FIn->nb_streams; ++i)
     if (!FPipeOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+}
+
+// Streams that start far apart (one of them written with another clock)
+// start together: the later ones are moved to the earliest start. The
+// file's stated length then counts that distance, so each stream's own
+// length is taken instead, where the file gives it.
+void TTranscoder::AlignStreamStarts() {
+  int64_t earliest = AV_NOPTS_VALUE;
+  for (const auto &p : FPipes)
+    if (p->In->start_time != AV_NOPTS_VALUE) {
+      const int64_t us = av_rescale_q(p->In->start_time, p->In->time_base, AVRational{1, AV_TIME_BASE});
+      earliest = earliest == AV_NOPTS_VALUE ? us : std::min(earliest, us);
+    }
+  if (earliest == AV_NOPTS_VALUE) return;
+  bool moved = false;
+  for (const auto &p : FPipes) {
+    if (p->In->start_time == AV_NOPTS_VALUE) continue;
+    const int64_t us = av_rescale_q(p->In->start_time, p->In->time_base, AVRational{1, AV_TIME_BASE});
+    if (us - earliest <= FarJumpUs) continue;
+    p->TsShift = -av_rescale_q(us - earliest, AVRational{1, AV_TIME_BASE}, p->In->time_base);
+    TFFLogger::Post(llWarning, QStringLiteral("%1: stream %2 starts %3 s after the others; it is moved to their start.")
+                                   .arg(FTask.FInputName)
+                                   .arg(p->In->index)
+                                   .arg(double(us - earliest) / AV_TIME_BASE, 0, 'f', 1));
+    moved = true;
+  }
+  if (!moved) return;
+  FRealigned = true;
+  int64_t longest = 0;
+  for (const auto &p : FPipes)
+    if (p->In->duration != AV_NOPTS_VALUE && p->In->duration > 0)
+      longest = std::max(longest, av_rescale_q(p->In->duration, p->In->time_base, AVRational{1, AV_TIME_BASE}));
+  FTotalUs = FPlan.RecordingTime > 0 && longest > 0 ? std::min(longest, FPlan.RecordingTime) : longest;
 }
 
 void TTranscoder::WriteHeader() {

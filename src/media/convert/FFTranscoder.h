@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ class TTranscoder {
   void Decode(TStreamPipe &pipe, const AVPacket *packet);
   void Filter(TStreamPipe &pipe, AVFrame *frame);
   void PullFiltered(TStreamPipe &pipe);
+  int64_t RealignedPts(TStreamPipe &pipe, int64_t pts);
+  bool StopRequested();
+  void AlignStreamStarts();
   void Encode(TStreamPipe &pipe, AVFrame *frame);
   void FinishPipe(TStreamPipe &pipe);
   void Flush();
@@ -79,7 +83,11 @@ class TTranscoder {
   static constexpr size_t VideoQueueLength = 4;
   static constexpr size_t AudioQueueLength = 128;
   std::mutex FMuxLock;  // the muxer is written from the streams' threads
-  bool FStopped = false;
+  // Timestamps further apart than this within a stream, or between the
+  // starts of the streams, are taken for a fault of the file.
+  static constexpr int64_t FarJumpUs = 60 * int64_t(AV_TIME_BASE);
+  std::atomic<bool> FStopped{false};  // set on the task's thread and the streams' workers
+  std::atomic<bool> FRealigned{false};  // some stream's timestamps were brought back
   QString FError;
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
   int64_t FTotalUs = 0;      // microseconds to convert, 0 unknown

@@ -57,6 +57,8 @@ ff::TVideoGeometryIn TTranscoder::GeometryInput(const TStreamPipe &pipe) const {
   in.OutHeight = FPlan.Height;
   in.SizeIsSource = FPlan.SizeIsSource;
   in.Zoom = FPlan.Zoom;
+  if (FPlan.Aspect.num > 0 && FPlan.Aspect.den > 0) in.DisplayShapes = {{FPlan.Aspect.num, FPlan.Aspect.den}};
+  else in.DisplayShapes = FPlan.DiscAspects;
   return in;
 }
 
@@ -109,7 +111,6 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   // The user's own filters see the source as cut and turned upright.
   chain << shape.Upright << FPlan.VideoFilters << shape.Fit;
   if (constantRate) chain << QStringLiteral("fps=fps=%1/%2").arg(rate.num).arg(rate.den);
-  if (FPlan.Aspect.num > 0) chain << QStringLiteral("setdar=dar=%1/%2").arg(FPlan.Aspect.num).arg(FPlan.Aspect.den);
   chain << QStringLiteral("format=pix_fmts=%1").arg(QLatin1String(av_get_pix_fmt_name(pix)));
   chain.removeAll(QString());
 
