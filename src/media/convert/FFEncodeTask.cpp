@@ -159,6 +159,7 @@ void TEncodeTask::Run() {
     end.ErrorText = transcoder.ErrorText();
     end.Completed = ok && !transcoder.Stopped();
     if (ok) end.OutputFile = transcoder.OutputFile();
+    if (end.Completed) end.Incomplete = transcoder.IncompleteText();
   }
   const bool ok = !end.HadError;
   if (!ok) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));

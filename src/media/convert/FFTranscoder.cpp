@@ -21,6 +21,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -87,6 +88,20 @@ void TTranscoder::DiscardOutput() {
 }
 
 QString TTranscoder::OutputFile() const { return FFile.FinalName(); }
+
+namespace {
+QString Seconds(int64_t us) { return QString::number(std::round(double(us) / 100000.0) / 10.0); }
+}  // namespace
+
+// The stated length is trusted only where the file states it: not where it
+// is guessed from the bitrate, nor where streams had to be realigned.
+QString TTranscoder::IncompleteText() const {
+  if (FStopped || FRealigned || FTotalUs <= 0) return {};
+  if (FIn->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && !FReadFailed) return {};
+  if (!FReadFailed && FDoneUs + AV_TIME_BASE >= FTotalUs) return {};
+  if (!FReadToEnd) return {};
+  return QStringLiteral("转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
+}
 
 int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
   const int64_t base = FPlan.CopyTimestamps ? 0 : FStartUs;

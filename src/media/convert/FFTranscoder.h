@@ -35,6 +35,9 @@ class TTranscoder {
   bool Stopped() const { return FStopped; }
   QString ErrorText() const { return FError; }
   QString OutputFile() const;  // the final name the output got
+  // Not empty when the source ended more than a second before its stated
+  // length, or could not be read to its end.
+  QString IncompleteText() const;
 
  private:
   void Open();
@@ -92,5 +95,7 @@ class TTranscoder {
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
   int64_t FTotalUs = 0;      // microseconds to convert, 0 unknown
   int64_t FDoneUs = 0;
+  bool FReadToEnd = false;   // the loop ended at the input's end, not at the streams'
+  bool FReadFailed = false;  // the input could not be read to its end
   std::chrono::steady_clock::time_point FLastProgress;
 };

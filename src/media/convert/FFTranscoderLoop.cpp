@@ -23,8 +23,9 @@ void TTranscoder::Loop() {
     const int ret = av_read_frame(FIn, FPacket.get());
     if (ret == AVERROR(EAGAIN)) continue;
     if (ret < 0) {
+      FReadToEnd = true;
       if (FTask.FStop) FStopped = true;
-      else if (ret != AVERROR_EOF)
+      else if (ret != AVERROR_EOF && (FReadFailed = true))
         TFFLogger::Post(llWarning, QStringLiteral("%1: read error, the rest is skipped: %2")
                                        .arg(FTask.FInputName, ff::ErrorText(ret)));
       return;
@@ -34,7 +35,8 @@ void TTranscoder::Loop() {
     if (pipe && !pipe->Finished) {
       const int64_t ts = FPacket->pts != AV_NOPTS_VALUE ? FPacket->pts : FPacket->dts;
       if (ts != AV_NOPTS_VALUE) {
-        const int64_t us = av_rescale_q(ts + pipe->TsShift, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
+        const int64_t end = ts + pipe->TsShift + std::max<int64_t>(0, FPacket->duration);
+        const int64_t us = av_rescale_q(end, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
         if (us - FDoneUs <= FarJumpUs) FDoneUs = std::max(FDoneUs, us);  // a leap is realigned when decoded
       }
       ReportProgress(FDoneUs, false);

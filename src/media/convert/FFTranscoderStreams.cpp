@@ -196,6 +196,8 @@ void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
   AVCodecContext *enc = pipe.Enc.get();
   enc->sample_rate = rate;
   enc->sample_fmt = fmt;
+  // A 24-bit source in 32-bit samples stays 24-bit where the encoder asks (FLAC).
+  if (fmt == dec->sample_fmt && dec->bits_per_raw_sample > 0) enc->bits_per_raw_sample = dec->bits_per_raw_sample;
   av_channel_layout_copy(&enc->ch_layout, &layout);
   av_channel_layout_uninit(&layout);
   enc->time_base = AVRational{1, rate};
