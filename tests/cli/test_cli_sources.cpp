@@ -140,7 +140,7 @@ class TestCliSources : public QObject {
     p.start(Program(), {"-p", "mp4_1080p", "-o", out, Fixture("gap.mkv")});
     QVERIFY(p.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!OutputFiles(out).isEmpty() || p.state() == QProcess::NotRunning, 120000);
-    QThread::msleep(300);
+    QThread::msleep(4000);  // past the first takes, well into the fill
     if (p.state() == QProcess::NotRunning) QSKIP("the conversion ended before the signal");
     QElapsedTimer clock;
     clock.start();
