@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -37,8 +38,21 @@ bool Dark(const QImage &frame, double x, double y) {
   return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
 }
 
+// The frames ffmpeg's idet filter finds progressive, and those it finds interlaced.
+QPair<int, int> InterlaceCounts(const QString &file) {
+  QProcess p;
+  p.start("ffmpeg", {"-nostdin", "-hide_banner", "-i", file, "-vf", "idet", "-f", "null", "-"});
+  if (!p.waitForFinished(120000)) return {-1, -1};
+  static const QRegularExpression multi("Multi frame detection: TFF:\\s*(\\d+) BFF:\\s*(\\d+) Progressive:\\s*(\\d+)");
+  const QRegularExpressionMatch m = multi.match(QString::fromUtf8(p.readAllStandardError()));
+  if (!m.hasMatch()) return {-1, -1};
+  return {m.captured(3).toInt(), m.captured(1).toInt() + m.captured(2).toInt()};
+}
+
 // "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
-// len=min-max seconds, rate=Hz, bits=sample bits, bars=lr|tb|none.
+// len=min-max seconds, rate=Hz, bits=sample bits, bars=lr|tb|none,
+// colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
+// grey level in the middle of the picture, scan=progressive (by idet).
 void CheckOutput(const QString &file, const QString &checks) {
   const QJsonObject probe = Probe(file);
   const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
@@ -57,6 +71,21 @@ void CheckOutput(const QString &file, const QString &checks) {
       QCOMPARE(audio["sample_rate"].toString(), value);
     } else if (key == "bits") {
       QCOMPARE(audio["bits_per_raw_sample"].toString(), value);
+    } else if (key == "colour") {
+      QCOMPARE(QStringList({video["color_primaries"].toString(), video["color_transfer"].toString(),
+                            video["color_space"].toString(), video["color_range"].toString()})
+                   .join('/'),
+               value);
+    } else if (key == "patch") {
+      const QImage frame = GrabFrame(file, 0.5);
+      QVERIFY(!frame.isNull());
+      const int grey = qGray(frame.pixel(frame.width() / 2, frame.height() / 2));
+      QVERIFY2(grey >= value.toInt(), qPrintable(QString::number(grey)));
+    } else if (key == "scan") {
+      const auto [progressive, interlaced] = InterlaceCounts(file);
+      QVERIFY2(progressive > 0 && progressive > 4 * interlaced,
+               qPrintable(QStringLiteral("%1 progressive, %2 interlaced").arg(progressive).arg(interlaced)));
+      QCOMPARE(video["field_order"].toString(), value);
     } else if (key == "bars") {
       const QImage frame = GrabFrame(file, 0.5);
       QVERIFY(!frame.isNull());
@@ -101,6 +130,12 @@ class TestCliSources : public QObject {
     QTest::newRow("one picture stamped 13 hours ahead") << "jump.ts" << "webm" << 0 << "" << "len=2.5-3.5";
     QTest::newRow("cut-off download") << "cutoff.mp4" << "mp4_h264" << 1
                                       << QString::fromUtf8("转换不完整: 源文件只有 4") << "len=3.5-5.5";
+    QTest::newRow("HDR10 into H.264: tone-mapped to BT.709")
+        << "hdr10.mp4" << "mp4_h264" << 0 << "" << "colour=bt709/bt709/bt709/tv patch=150";
+    QTest::newRow("untagged SD clip: described as the NTSC standard")
+        << "bands43.mp4" << "mp4_h264" << 0 << "" << "colour=smpte170m/smpte170m/smpte170m/tv";
+    QTest::newRow("interlaced broadcast into MP4: deinterlaced") << "interlaced.ts" << "mp4_h264" << 0 << ""
+                                                                 << "scan=progressive";
     QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
                                                                   << "rate=96000 bits=24 len=1.9-2.1";
     QTest::newRow("24-bit 96 kHz into WAV keeps its rate") << "hires.flac" << "wav" << 0 << "" << "rate=96000";

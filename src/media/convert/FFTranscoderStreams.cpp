@@ -9,6 +9,7 @@
 #include "FFBudget.h"
 #include "FFDecodeUtil.h"
 #include "FFCodecConstraints.h"
+#include "FFColour.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -106,11 +107,18 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   if (shape.ScaledUp)
     TFFLogger::Post(llWarning, QStringLiteral("The picture is too small for encoder %1; it is scaled up to %2x%3.")
                                    .arg(QLatin1String(codec->name)).arg(shape.Width).arg(shape.Height));
+  const QString deinterlace = ff::DeinterlaceFilter(dec, pipe.In);
+  if (!deinterlace.isEmpty())
+    TFFLogger::Post(llInfo, QStringLiteral("%1: the source is interlaced; it is deinterlaced (bwdif).").arg(FTask.FInputName));
+  const ff::TColourPlan colour = ff::PlanColour(dec, codec, pix);
+  if (!colour.Filters.isEmpty())
+    TFFLogger::Post(llInfo, QStringLiteral("%1: the source is HDR; it is tone-mapped to BT.709.").arg(FTask.FInputName));
   QStringList chain;
-  chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs);
+  chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs) << deinterlace;
   // The user's own filters see the source as cut and turned upright.
   chain << shape.Upright << FPlan.VideoFilters << shape.Fit;
   if (constantRate) chain << QStringLiteral("fps=fps=%1/%2").arg(rate.num).arg(rate.den);
+  chain << colour.Filters;
   chain << QStringLiteral("format=pix_fmts=%1").arg(QLatin1String(av_get_pix_fmt_name(pix)));
   chain.removeAll(QString());
 
@@ -132,11 +140,16 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   enc->pix_fmt = AVPixelFormat(av_buffersink_get_format(pipe.Sink));
   enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(pipe.Sink);
   enc->framerate = rate;
+  enc->color_primaries = colour.Primaries;
+  enc->color_trc = colour.Transfer;
+  enc->colorspace = colour.Matrix;
+  enc->color_range = colour.Range;
   enc->time_base = av_inv_q(rate);
   enc->thread_count = ffbudget::EncoderThreads(FTask.FThreads);
   if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
   pipe.Out->avg_frame_rate = rate;
+  if (colour.KeepsHdr) ff::CopyHdrSideData(pipe.In, pipe.Out);
 }
 
 void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
