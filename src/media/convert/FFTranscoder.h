@@ -2,8 +2,9 @@
 // The decode-filter-encode loop of one task, run on the task's worker
 // thread and, for the picture's encoding and the sound, on a stream worker
 // each: input streams are decoded, shaped by one filter graph per stream
-// (trim; display rotation, crop and the zoom mode to the output size as
-// FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and
+// (trim; deinterlacing; display rotation, crop and the zoom mode to the
+// output size as FFVideoGeometry works them out; frame rate; tone mapping;
+// volume, resampling) and
 // encoded into the output. The output is written under a temporary name and
 // gets its final name once closed with its trailer, also when the task is
 // stopped; a task that fails removes it. Each FFmpeg object has one owner,
