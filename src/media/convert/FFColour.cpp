@@ -49,9 +49,9 @@ TColourPlan PlanColour(const AVCodecContext *dec, const AVCodec *codec, AVPixelF
   c.Primaries = dec->color_primaries;
   c.Transfer = dec->color_trc;
   c.Matrix = dec->colorspace;
-  c.Range = IsFullRangeFormat(pix) ? AVCOL_RANGE_JPEG
-            : dec->color_range == AVCOL_RANGE_JPEG && !IsFullRangeFormat(dec->pix_fmt) ? AVCOL_RANGE_JPEG
-                                                                                       : AVCOL_RANGE_MPEG;
+  // A full-range YUV source stays full range; RGB is converted to the limited range.
+  const bool fullSource = IsYuv(dec->pix_fmt) && dec->color_range == AVCOL_RANGE_JPEG && !IsFullRangeFormat(dec->pix_fmt);
+  c.Range = IsFullRangeFormat(pix) || fullSource ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
   if (IsHdrTransfer(c.Transfer)) {
     const bool hdrOutput = codec->id == AV_CODEC_ID_HEVC && BitDepth(pix) >= 10;
     if (hdrOutput) {
