@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -49,10 +50,19 @@ QPair<int, int> InterlaceCounts(const QString &file) {
   return {m.captured(3).toInt(), m.captured(1).toInt() + m.captured(2).toInt()};
 }
 
+int ChapterCount(const QString &file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-show_chapters", "-of", "json", file});
+  if (!p.waitForFinished(60000)) return -1;
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object()["chapters"].toArray().size();
+}
+
 // "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
 // len=min-max seconds, rate=Hz, bits=sample bits, bars=lr|tb|none,
 // colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
-// grey level in the middle of the picture, scan=progressive (by idet).
+// grey level in the middle of the picture, scan=progressive (by idet),
+// title=the file's title tag, artist=..., cover=yes|no, chapters=count,
+// lang=the sound's language.
 void CheckOutput(const QString &file, const QString &checks) {
   const QJsonObject probe = Probe(file);
   const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
@@ -86,6 +96,17 @@ void CheckOutput(const QString &file, const QString &checks) {
       QVERIFY2(progressive > 0 && progressive > 4 * interlaced,
                qPrintable(QStringLiteral("%1 progressive, %2 interlaced").arg(progressive).arg(interlaced)));
       QCOMPARE(video["field_order"].toString(), value);
+    } else if (key == "title" || key == "artist") {
+      QCOMPARE(probe["format"].toObject()["tags"].toObject()[key].toString(), QString(value).replace('_', ' '));
+    } else if (key == "cover") {
+      bool cover = false;
+      for (const QJsonValue &s : probe["streams"].toArray())
+        cover |= s.toObject()["disposition"].toObject()["attached_pic"].toInt() == 1;
+      QCOMPARE(cover ? QStringLiteral("yes") : QStringLiteral("no"), value);
+    } else if (key == "chapters") {
+      QCOMPARE(ChapterCount(file), value.toInt());
+    } else if (key == "lang") {
+      QCOMPARE(audio["tags"].toObject()["language"].toString(), value);
     } else if (key == "bars") {
       const QImage frame = GrabFrame(file, 0.5);
       QVERIFY(!frame.isNull());
@@ -136,6 +157,13 @@ class TestCliSources : public QObject {
         << "bands43.mp4" << "mp4_h264" << 0 << "" << "colour=smpte170m/smpte170m/smpte170m/tv";
     QTest::newRow("interlaced broadcast into MP4: deinterlaced") << "interlaced.ts" << "mp4_h264" << 0 << ""
                                                                  << "scan=progressive";
+    for (const char *profile : {"mp3", "m4a", "flac"})
+      QTest::newRow(qPrintable(QStringLiteral("tagged MP3 with a cover into %1").arg(profile)))
+          << "tagged.mp3" << profile << 0 << "" << "title=Night_Song artist=The_Testers cover=yes";
+    QTest::newRow("mkvmerge's chapters and languages into MKV") << "chapters.mkv" << "mkv_h264" << 0 << ""
+                                                               << "title=Konzert chapters=2 lang=ger";
+    QTest::newRow("mkvmerge's chapters and languages into MP4") << "chapters.mkv" << "mp4_h264" << 0 << ""
+                                                               << "title=Konzert chapters=2 lang=ger";
     QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
                                                                   << "rate=96000 bits=24 len=1.9-2.1";
     QTest::newRow("24-bit 96 kHz into WAV keeps its rate") << "hires.flac" << "wav" << 0 << "" << "rate=96000";

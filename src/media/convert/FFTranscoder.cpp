@@ -133,12 +133,16 @@ void TTranscoder::Open() {
   for (const auto &[n, v] : FPlan.FormatOptions)
     Check(av_opt_set(oc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
           QStringLiteral("Option '%1'").arg(QString::fromUtf8(n)));
+  CopyTags();
   for (const auto &[n, v] : FPlan.Metadata) av_dict_set(&oc->metadata, n.constData(), v.constData(), 0);
   ChooseStreams();
   AlignStreamStarts();
+  AddCoverArt();
+  CopyChapters();
   if (FPipes.empty()) Throw(QStringLiteral("Nothing to convert: no stream of the input can be written to %1.")
                                 .arg(QLatin1String(FPlan.Format->name)));
   WriteHeader();
+  WriteCoverArt();
   SeekInput();
   StartStreamWorkers();
   FLastProgress = std::chrono::steady_clock::now();

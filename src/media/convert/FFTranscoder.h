@@ -50,6 +50,11 @@ class TTranscoder {
   void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
   void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);
   void WriteHeader();
+  void CopyTags();
+  static void CopyStreamTags(const AVStream *in, AVStream *out);
+  void CopyChapters();
+  void AddCoverArt();
+  void WriteCoverArt();
   void WriteTrailer();
   void CloseOutput();
   void DiscardOutput();
@@ -81,6 +86,8 @@ class TTranscoder {
   ff::OutputContext FOut;
   std::vector<std::unique_ptr<TStreamPipe>> FPipes;
   std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
+  const AVStream *FCover = nullptr;   // the source's cover picture, when the output carries it
+  AVStream *FCoverOut = nullptr;
   ff::Packet FPacket = ff::NewPacket();
   // Jobs waiting for a stream's worker: enough to ride out an uneven
   // picture, few enough to keep the memory and the interleaving in hand.

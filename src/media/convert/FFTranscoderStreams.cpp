@@ -264,4 +264,5 @@ void TTranscoder::AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteAr
   pipe.Out->sample_aspect_ratio = enc->sample_aspect_ratio;
   if (tag) pipe.Out->codecpar->codec_tag = tag;
   if (!language.isEmpty()) av_dict_set(&pipe.Out->metadata, "language", language.constData(), 0);
+  CopyStreamTags(pipe.In, pipe.Out);
 }
