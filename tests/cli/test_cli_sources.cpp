@@ -62,7 +62,7 @@ int ChapterCount(const QString &file) {
 // colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
 // grey level in the middle of the picture, scan=progressive (by idet),
 // title=the file's title tag, artist=..., cover=yes|no, chapters=count,
-// lang=the sound's language.
+// lang=the sound's language, subs=the subtitle codec or none.
 void CheckOutput(const QString &file, const QString &checks) {
   const QJsonObject probe = Probe(file);
   const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
@@ -105,6 +105,10 @@ void CheckOutput(const QString &file, const QString &checks) {
       QCOMPARE(cover ? QStringLiteral("yes") : QStringLiteral("no"), value);
     } else if (key == "chapters") {
       QCOMPARE(ChapterCount(file), value.toInt());
+    } else if (key == "subs") {
+      const QJsonObject subtitle = ProbeStream(probe, "subtitle");
+      QCOMPARE(subtitle.isEmpty() ? QStringLiteral("none") : subtitle["codec_name"].toString(), value);
+      if (!subtitle.isEmpty()) QCOMPARE(subtitle["tags"].toObject()["language"].toString(), QString("ger"));
     } else if (key == "lang") {
       QCOMPARE(audio["tags"].toObject()["language"].toString(), value);
     } else if (key == "bars") {
@@ -161,9 +165,11 @@ class TestCliSources : public QObject {
       QTest::newRow(qPrintable(QStringLiteral("tagged MP3 with a cover into %1").arg(profile)))
           << "tagged.mp3" << profile << 0 << "" << "title=Night_Song artist=The_Testers cover=yes";
     QTest::newRow("mkvmerge's chapters and languages into MKV") << "chapters.mkv" << "mkv_h264" << 0 << ""
-                                                               << "title=Konzert chapters=2 lang=ger";
+                                                               << "title=Konzert chapters=2 lang=ger subs=subrip";
     QTest::newRow("mkvmerge's chapters and languages into MP4") << "chapters.mkv" << "mp4_h264" << 0 << ""
-                                                               << "title=Konzert chapters=2 lang=ger";
+                                                               << "title=Konzert chapters=2 lang=ger subs=mov_text";
+    QTest::newRow("subtitles left out where AVI cannot carry them") << "chapters.mkv" << "avi_xvid" << 0 << ""
+                                                                    << "subs=none";
     QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
                                                                   << "rate=96000 bits=24 len=1.9-2.1";
     QTest::newRow("24-bit 96 kHz into WAV keeps its rate") << "hires.flac" << "wav" << 0 << "" << "rate=96000";

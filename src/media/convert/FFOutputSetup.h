@@ -25,6 +25,9 @@ struct TOutputPlan {
   const AVCodec *AudioCodec = nullptr;
   const AVCodec *SubtitleCodec = nullptr;
   int ExtraVideo = 0, ExtraAudio = 0, ExtraSubtitle = 0;  // "newvideo" ... lines
+  // The source's subtitles go along where the container carries them (text
+  // as it is, or as mov_text in MP4/MOV); "sn" leaves them out.
+  bool KeepSubtitles = true;
 
   TOptionList VideoOptions, AudioOptions, SubtitleOptions;  // encoder options, applied in order
   TOptionList FormatOptions;                                 // muxer options

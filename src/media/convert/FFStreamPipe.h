@@ -22,6 +22,14 @@ inline void Check(int ret, const QString &what) {
   if (ret < 0) Throw(what + QStringLiteral(": ") + ff::ErrorText(ret));
 }
 
+// A subtitle stream of the source on its way to the output: its packets
+// copied, or (text into MP4/MOV) decoded and encoded as mov_text.
+struct TSubtitlePipe {
+  AVStream *In = nullptr;
+  AVStream *Out = nullptr;
+  ff::CodecContext Dec, Enc;  // both null when the packets are copied
+};
+
 struct TStreamPipe {
   AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
   AVStream *In = nullptr;

@@ -70,6 +70,7 @@ void TTranscoder::WriteTrailer() {
 // Buffered data reaches the file only here: a full disk may show first at this point.
 void TTranscoder::CloseOutput() {
   FPipes.clear();
+  FSubtitles.clear();
   int ret = 0;
   if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) ret = avio_closep(&FOut->pb);
   FOut.reset();
@@ -79,6 +80,7 @@ void TTranscoder::CloseOutput() {
 // Frees the muxer without a trailer: its data is of no use any more.
 void TTranscoder::DiscardOutput() {
   FPipes.clear();
+  FSubtitles.clear();
   if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) avio_closep(&FOut->pb);
   FOut.reset();
   if (FFile.Discard())
@@ -193,8 +195,9 @@ void TTranscoder::ChooseStreams() {
       FPipes.push_back(std::move(pipe));
     }
   }
+  ChooseSubtitles();
   for (unsigned i = 0; i < FIn->nb_streams; ++i)
-    if (!FPipeOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+    if (!FPipeOfStream[i] && !FSubtitleOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
 }
 
 // Streams that start far apart (one of them written with another clock)

@@ -25,6 +25,7 @@
 
 class TEncodeTask;
 struct TStreamPipe;
+struct TSubtitlePipe;
 
 class TTranscoder {
  public:
@@ -53,6 +54,10 @@ class TTranscoder {
   void CopyTags();
   static void CopyStreamTags(const AVStream *in, AVStream *out);
   void CopyChapters();
+  void ChooseSubtitles();
+  void AddSubtitle(AVStream *in, const AVCodec *encoder);
+  void WriteSubtitle(TSubtitlePipe &pipe, AVPacket *packet);
+  void WriteSubtitlePacket(TSubtitlePipe &pipe, AVPacket *packet);
   void AddCoverArt();
   void WriteCoverArt();
   void WriteTrailer();
@@ -86,6 +91,8 @@ class TTranscoder {
   ff::OutputContext FOut;
   std::vector<std::unique_ptr<TStreamPipe>> FPipes;
   std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
+  std::vector<std::unique_ptr<TSubtitlePipe>> FSubtitles;
+  std::vector<TSubtitlePipe *> FSubtitleOfStream;  // by input stream index
   const AVStream *FCover = nullptr;   // the source's cover picture, when the output carries it
   AVStream *FCoverOut = nullptr;
   ff::Packet FPacket = ff::NewPacket();

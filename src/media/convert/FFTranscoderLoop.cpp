@@ -32,7 +32,9 @@ void TTranscoder::Loop() {
     }
     const int index = FPacket->stream_index;
     TStreamPipe *pipe = index >= 0 && index < int(FPipeOfStream.size()) ? FPipeOfStream[index] : nullptr;
-    if (pipe && !pipe->Finished) {
+    if (index >= 0 && index < int(FSubtitleOfStream.size()) && FSubtitleOfStream[index])
+      WriteSubtitle(*FSubtitleOfStream[index], FPacket.get());
+    else if (pipe && !pipe->Finished) {
       const int64_t ts = FPacket->pts != AV_NOPTS_VALUE ? FPacket->pts : FPacket->dts;
       if (ts != AV_NOPTS_VALUE) {
         const int64_t end = ts + pipe->TsShift + std::max<int64_t>(0, FPacket->duration);
