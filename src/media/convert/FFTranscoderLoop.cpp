@@ -24,10 +24,13 @@ void TTranscoder::Loop() {
     if (ret == AVERROR(EAGAIN)) continue;
     if (ret < 0) {
       FReadToEnd = true;
-      if (FTask.FStop) FStopped = true;
-      else if (ret != AVERROR_EOF && (FReadFailed = true))
+      if (FTask.FStop) {
+        FStopped = true;
+      } else if (ret != AVERROR_EOF) {
+        FReadFailed = true;
         TFFLogger::Post(llWarning, QStringLiteral("%1: read error, the rest is skipped: %2")
                                        .arg(FTask.FInputName, ff::ErrorText(ret)));
+      }
       return;
     }
     const int index = FPacket->stream_index;
