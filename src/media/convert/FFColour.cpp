@@ -78,9 +78,9 @@ QString DeinterlaceFilter(const AVCodecContext *dec, const AVStream *stream) {
   if (order == AV_FIELD_UNKNOWN || order == AV_FIELD_PROGRESSIVE) order = stream->codecpar->field_order;
   switch (order) {
     case AV_FIELD_TT:
-    case AV_FIELD_TB: return QStringLiteral("bwdif=mode=send_frame:parity=tff:deint=all");
+    case AV_FIELD_TB: return QStringLiteral("bwdif=mode=send_frame:parity=tff:deint=interlaced");
     case AV_FIELD_BB:
-    case AV_FIELD_BT: return QStringLiteral("bwdif=mode=send_frame:parity=bff:deint=all");
+    case AV_FIELD_BT: return QStringLiteral("bwdif=mode=send_frame:parity=bff:deint=interlaced");
     default: return {};
   }
 }

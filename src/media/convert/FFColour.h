@@ -25,7 +25,8 @@ TColourPlan PlanColour(const AVCodecContext *dec, const AVCodec *codec, AVPixelF
 // A PQ or HLG transfer.
 bool IsHdrTransfer(AVColorTransferCharacteristic transfer);
 
-// The deinterlacer for a source whose fields the stream names, else empty.
+// The deinterlacer for a source whose fields the stream names, else empty;
+// it works the pictures flagged interlaced and passes the others.
 QString DeinterlaceFilter(const AVCodecContext *dec, const AVStream *stream);
 
 // Copies the stream's mastering display and light level data to out.
