@@ -97,11 +97,13 @@ void CheckOutput(const QString &file, const QString &checks) {
                qPrintable(QStringLiteral("%1 progressive, %2 interlaced").arg(progressive).arg(interlaced)));
       QCOMPARE(video["field_order"].toString(), value);
     } else if (key == "title" || key == "artist") {
-      QCOMPARE(probe["format"].toObject()["tags"].toObject()[key].toString(), QString(value).replace('_', ' '));
+      const QJsonObject tags = probe["format"].toObject()["tags"].toObject();  // Matroska's tags are upper case
+      QCOMPARE(tags.contains(key) ? tags[key].toString() : tags[key.toUpper()].toString(), QString(value).replace('_', ' '));
     } else if (key == "cover") {
       bool cover = false;
       for (const QJsonValue &s : probe["streams"].toArray())
-        cover |= s.toObject()["disposition"].toObject()["attached_pic"].toInt() == 1;
+        cover |= s.toObject()["disposition"].toObject()["attached_pic"].toInt() == 1 ||
+                 s.toObject()["tags"].toObject()["mimetype"].toString().startsWith("image/");
       QCOMPARE(cover ? QStringLiteral("yes") : QStringLiteral("no"), value);
     } else if (key == "chapters") {
       QCOMPARE(ChapterCount(file), value.toInt());
@@ -161,7 +163,7 @@ class TestCliSources : public QObject {
         << "bands43.mp4" << "mp4_h264" << 0 << "" << "colour=smpte170m/smpte170m/smpte170m/tv";
     QTest::newRow("interlaced broadcast into MP4: deinterlaced") << "interlaced.ts" << "mp4_h264" << 0 << ""
                                                                  << "scan=progressive";
-    for (const char *profile : {"mp3", "m4a", "flac"})
+    for (const char *profile : {"mp3", "m4a", "flac", "mkv_h264"})
       QTest::newRow(qPrintable(QStringLiteral("tagged MP3 with a cover into %1").arg(profile)))
           << "tagged.mp3" << profile << 0 << "" << "title=Night_Song artist=The_Testers cover=yes";
     QTest::newRow("mkvmerge's chapters and languages into MKV") << "chapters.mkv" << "mkv_h264" << 0 << ""

@@ -59,6 +59,7 @@ class TTranscoder {
   void WriteSubtitle(TSubtitlePipe &pipe, AVPacket *packet);
   void WriteSubtitlePacket(TSubtitlePipe &pipe, AVPacket *packet);
   void AddCoverArt();
+  void AttachCover(const AVStream *in);
   void WriteCoverArt();
   void WriteTrailer();
   void CloseOutput();

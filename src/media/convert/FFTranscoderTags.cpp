@@ -1,6 +1,7 @@
 // What a conversion keeps of the source besides its pictures and sound: the
 // file's tags, each stream's language and title, the chapters and the cover
-// picture, where the output's container carries them.
+// picture (MP3, M4A/MP4/MOV without a video, FLAC; an attachment in MKV),
+// where the output's container carries them.
 #include "FFTranscoder.h"
 
 #include "FFStreamPipe.h"
@@ -68,14 +69,31 @@ void TTranscoder::CopyChapters() {
   }
 }
 
+// A Matroska file keeps the cover as an attachment named cover.jpg or cover.png.
+void TTranscoder::AttachCover(const AVStream *in) {
+  const bool png = in->codecpar->codec_id == AV_CODEC_ID_PNG;
+  AVStream *out = avformat_new_stream(FOut.get(), nullptr);
+  if (!out) Throw(QStringLiteral("Out of memory."));
+  out->codecpar->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+  out->codecpar->codec_id = png ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;
+  out->codecpar->extradata = static_cast<uint8_t *>(av_mallocz(in->attached_pic.size + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (!out->codecpar->extradata) Throw(QStringLiteral("Out of memory."));
+  memcpy(out->codecpar->extradata, in->attached_pic.data, size_t(in->attached_pic.size));
+  out->codecpar->extradata_size = in->attached_pic.size;
+  av_dict_set(&out->metadata, "filename", png ? "cover.png" : "cover.jpg", 0);
+  av_dict_set(&out->metadata, "mimetype", png ? "image/png" : "image/jpeg", 0);
+}
+
 // The source's cover picture, as a picture stream of its own.
 void TTranscoder::AddCoverArt() {
-  if (!CarriesCover(FOut->oformat)) return;
+  const bool matroska = strcmp(FOut->oformat->name, "matroska") == 0;
+  if (!CarriesCover(FOut->oformat) && !matroska) return;
   for (unsigned i = 0; i < FIn->nb_streams; ++i) {
     const AVStream *in = FIn->streams[i];
     if (!(in->disposition & AV_DISPOSITION_ATTACHED_PIC) || in->attached_pic.size <= 0) continue;
     const AVCodecID id = in->codecpar->codec_id;
     if (id != AV_CODEC_ID_MJPEG && id != AV_CODEC_ID_PNG) continue;
+    if (matroska) return AttachCover(in);
     if (strcmp(FOut->oformat->name, "mp3") != 0 && strcmp(FOut->oformat->name, "flac") != 0 &&
         !FPipes.empty() && std::any_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Type == AVMEDIA_TYPE_VIDEO; }))
       return;  // a video's container: its pictures are the video
