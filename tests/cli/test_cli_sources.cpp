@@ -58,7 +58,7 @@ int ChapterCount(const QString &file) {
 }
 
 // "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
-// len=min-max seconds, rate=Hz, bits=sample bits, bars=lr|tb|none,
+// len=min-max seconds, rate=Hz, bits=sample bits, acodec=the sound's codec, bars=lr|tb|none,
 // colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
 // grey level in the middle of the picture, scan=progressive (by idet),
 // title=the file's title tag, artist=..., cover=yes|no, chapters=count,
@@ -79,6 +79,8 @@ void CheckOutput(const QString &file, const QString &checks) {
                qPrintable(QString::number(length)));
     } else if (key == "rate") {
       QCOMPARE(audio["sample_rate"].toString(), value);
+    } else if (key == "acodec") {
+      QCOMPARE(audio["codec_name"].toString(), value);
     } else if (key == "bits") {
       QCOMPARE(audio["bits_per_raw_sample"].toString(), value);
     } else if (key == "colour") {
@@ -174,7 +176,7 @@ class TestCliSources : public QObject {
                                                                     << "subs=none";
     QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
                                                                   << "rate=96000 bits=24 len=1.9-2.1";
-    QTest::newRow("24-bit 96 kHz into WAV keeps its rate") << "hires.flac" << "wav" << 0 << "" << "rate=96000";
+    QTest::newRow("24-bit 96 kHz into WAV keeps rate and depth") << "hires.flac" << "wav" << 0 << "" << "rate=96000 acodec=pcm_s24le";
     QTest::newRow("24-bit 96 kHz into MP3 takes the profile's rate") << "hires.flac" << "mp3" << 0 << ""
                                                                      << "rate=44100";
   }

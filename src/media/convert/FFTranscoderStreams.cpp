@@ -154,6 +154,9 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
 
 void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
   AVCodecContext *dec = pipe.Dec.get();
+  // 16-bit PCM at the source's own rate (a lossless profile) keeps a deeper source's depth.
+  if (pipe.Codec->id == AV_CODEC_ID_PCM_S16LE && FPlan.SampleRate == 0 && dec->bits_per_raw_sample > 16)
+    if (const AVCodec *deeper = avcodec_find_encoder(AV_CODEC_ID_PCM_S24LE)) pipe.Codec = deeper;
   const AVCodec *codec = pipe.Codec;
   pipe.Options = &FPlan.AudioOptions;
   if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&dec->ch_layout, dec->ch_layout.nb_channels);
