@@ -57,6 +57,26 @@ bool CheckSingleValues(const QCommandLineParser &p, QString &error) {
   return true;
 }
 
+// An empty text where a name is wanted is a mistake (an unset variable in a
+// script, say), never "the current folder" or "everything".
+bool CheckGivenTexts(const QCommandLineParser &p, const TCliOptions &o, QString &error) {
+  if (p.isSet(QStringLiteral("app-folder")) && o.AppFolder.trimmed().isEmpty()) {
+    error = QStringLiteral("--app-folder wants a folder");
+    return false;
+  }
+  if (p.isSet(QStringLiteral("profile")) && o.Profile.isEmpty()) {
+    error = QStringLiteral("-p wants a profile (unique id or short name, see --list)");
+    return false;
+  }
+  for (const QString &input : o.Inputs) {
+    if (input.trimmed().isEmpty()) {
+      error = QStringLiteral("an empty path \"%1\" names no file or folder").arg(input);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool CheckCombination(const TCliOptions &o, QString &error) {
   if (o.Help || o.Version) return true;
   if (o.List) {
@@ -103,6 +123,7 @@ bool ParseCommandLine(const QStringList &arguments, TCliOptions &o, QString &err
     error = QStringLiteral("-o wants a folder");
     return false;
   }
+  if (!CheckGivenTexts(p, o, error)) return false;
   if (p.isSet(QStringLiteral("jobs"))) {
     bool ok = false;
     o.Jobs = p.value(QStringLiteral("jobs")).toInt(&ok);

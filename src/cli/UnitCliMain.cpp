@@ -32,6 +32,11 @@ int BadCommandLine(const QString &error) {
   return ceBadCommandLine;
 }
 
+int Interrupted(int signal) {
+  PrintTo(stderr, QStringLiteral("vconv-cli: interrupted before any file started\n"));
+  return 128 + signal;
+}
+
 int Failure(const QString &error) {
   PrintTo(stderr, QStringLiteral("vconv-cli: %1\n").arg(error));
   return ceFailed;
@@ -72,7 +77,9 @@ QStringList CollectInputs(const QStringList &inputs, TCliConsole &console) {
 bool LoadCatalog(TPfDataAdapter &hub, QString &error) {
   QString reported;
   hub.DataService->ErrorReporter = [&reported](const QString &text) { reported = text; };
-  if (hub.DataService->LoadCatalog(QStringLiteral("Profile/"), QStringLiteral("general.xml"))) return true;
+  const bool loaded = hub.DataService->LoadCatalog(QStringLiteral("Profile/"), QStringLiteral("general.xml"));
+  for (const QString &warning : hub.DataService->Warnings) PrintTo(stderr, QStringLiteral("vconv-cli: ") + warning + QLatin1Char('\n'));
+  if (loaded) return true;
   error = reported.isEmpty() ? hub.DataService->LastErrorText : reported;
   if (error.isEmpty()) error = QStringLiteral("unknown error");
   return false;
@@ -148,6 +155,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv) {
 }
 
 int RunCli(int argc, char **argv) {
+  InstallStopSignals();
   qInstallMessageHandler(QtMessage);
   const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
   QCoreApplication &app = *application;
@@ -193,6 +201,7 @@ int RunCli(int argc, char **argv) {
     batch->StartProbing(hub.LibraryFolder());
   }
   if (!LoadCatalog(hub, error)) return Failure(QStringLiteral("the catalog cannot be loaded: ") + error);
+  if (const int signal = StopSignalReceived()) return Interrupted(signal);
 
   const int code = o.List ? RunList(*hub.DataService->General, o) : RunBatch(app, hub, o, *batch, outputFolder);
   PfDataAdapter = nullptr;

@@ -23,8 +23,14 @@ void Install(int signal) {
 }
 }  // namespace
 
-void WatchInterrupts(TCliBatch &batch) {
+void InstallStopSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) Install(signal);
+}
+
+int StopSignalReceived() { return FirstSignal; }
+
+void WatchInterrupts(TCliBatch &batch) {
+  InstallStopSignals();
   auto *timer = new QTimer(&batch);
   timer->setInterval(100);
   QObject::connect(timer, &QTimer::timeout, &batch, [&batch] {

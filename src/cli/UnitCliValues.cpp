@@ -181,7 +181,11 @@ bool ResolveExt(const TProfile &profile, const TCliOptions &o, TCliChoices &c, Q
   if (o.Ext.isEmpty()) return true;
   QString ext = o.Ext;
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-  return ChooseSingle(profile.ExtNameItems, ext, {QStringLiteral("--ext"), ProfileText(profile)}, c.OutExt, error);
+  const TChoiceSource source{QStringLiteral("--ext"), ProfileText(profile)};
+  if (ChooseSingle(profile.ExtNameItems, ext, source, c.OutExt, error)) return true;
+  // The refusal quotes what the user typed, not the text without its dot.
+  error = Refusal(source, o.Ext, OfferedText(profile.ExtNameItems));
+  return false;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "UnitCatalogReader.h"
 
-#include <QFile>
+#include "FFRegularFile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -22,17 +24,20 @@ bool IsText(const QDomNode &n) {
 }  // namespace
 
 TCatalogFile::TCatalogFile(const QString &path) : Path(path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw TCatalogError(path + QStringLiteral(": ") + file.errorString());
   // The shipped files are a few kilobytes; a huge one is a mistake, and
-  // parsing it would take minutes and gigabytes.
-  if (file.size() > MaxCatalogFileBytes)
-    throw TCatalogError(QStringLiteral("%1: the file is too large for a catalog file (%2 bytes, at most %3)")
-                            .arg(path)
-                            .arg(file.size())
-                            .arg(MaxCatalogFileBytes));
-  // Bytes, not text: the parser takes the encoding from the XML declaration.
-  const QByteArray bytes = file.readAll();
+  // parsing it would take minutes and gigabytes. Bytes, not text: the parser
+  // takes the encoding from the XML declaration.
+  QByteArray bytes;
+  QString error;
+  switch (ff::ReadRegularFile(path, MaxCatalogFileBytes, bytes, error)) {
+    case ff::TReadOutcome::Read: break;
+    case ff::TReadOutcome::TooLarge:
+      throw TCatalogError(QStringLiteral("%1: the file is too large for a catalog file (%2 bytes, at most %3)")
+                              .arg(path)
+                              .arg(QFileInfo(path).size())
+                              .arg(MaxCatalogFileBytes));
+    default: throw TCatalogError(error);
+  }
   QString message;
   int line = 0, column = 0;
   if (!Doc.setContent(bytes, false, &message, &line, &column))

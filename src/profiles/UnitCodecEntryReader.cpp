@@ -1,6 +1,7 @@
 #include "UnitCodecEntryReader.h"
 
 #include "FFCodecConstraints.h"
+#include "UnitCatalogNumbers.h"
 
 namespace {
 
@@ -10,16 +11,24 @@ namespace {
 // default is then not kept.
 template <typename SetList>
 void ReadSingleListSetting(const TCatalogFile &pf, const QDomElement &override_, const TCatalogFile &cf,
-                           const QDomElement &def, SetList setList, QString &value, QString &defaultValue) {
+                           const QDomElement &def, TCatalogNumber kind, SetList setList, QString &value,
+                           QString &defaultValue) {
+  auto readList = [&](const TCatalogFile &file, const QDomElement &e, bool required) {
+    const QString text = file.ListText(e, QStringLiteral("items"), required);
+    CheckCatalogNumbers(file, e, kind, text);
+    setList(text);
+  };
   if (!override_.isNull()) {
     if (override_.hasAttribute(QStringLiteral("items")))
-      setList(pf.ListText(override_, QStringLiteral("items"), false));
+      readList(pf, override_, false);
     else if (!def.isNull())
-      setList(cf.ListText(def, QStringLiteral("items"), true));
+      readList(cf, def, true);
     value = pf.OptionalText(override_);
+    CheckCatalogNumber(pf, override_, kind, value);
   } else if (!def.isNull()) {
-    setList(cf.ListText(def, QStringLiteral("items"), true));
+    readList(cf, def, true);
     defaultValue = cf.OptionalText(def);
+    CheckCatalogNumber(cf, def, kind, defaultValue);
     value = defaultValue;
   }
 }
@@ -118,7 +127,7 @@ std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalo
   n->Codec = oCodec.isNull() ? cf.RequiredChildText(d, QStringLiteral("codec")) : pf.OptionalText(oCodec);
   ReadSize(*n, pf, oSize, cf, d);
   ReadSingleListSetting(pf, oBitrate, cf, TCatalogFile::Child(d, QStringLiteral("bitrate")),
-                        [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
+                        TCatalogNumber::Bitrate, [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
   ReadFrameRate(*n, pf, oFrameRate, cf, d);
   ReadPair(cf, d, QStringLiteral("zoom"), [&](const QString &a, const QString &b) { n->SetZoomItems(a, b); }, n->Zoom);
   ReadPair(cf, d, QStringLiteral("aspect"), [&](const QString &a, const QString &b) { n->SetAspectItems(a, b); },
@@ -142,13 +151,16 @@ std::unique_ptr<TAudioCodc> ReadAudioEntry(TCatalogFolder &folder, const TCatalo
   n->Name = pf.RequiredAttr(entry, QStringLiteral("name"));
   n->Codec = cf.RequiredChildText(d, QStringLiteral("codec"));
   ReadSingleListSetting(pf, oBitrate, cf, TCatalogFile::Child(d, QStringLiteral("bitrate")),
-                        [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
+                        TCatalogNumber::Bitrate, [&](const QString &t) { n->SetBitrateItems(t); }, n->Bitrate, n->BitrateDefault);
   ReadSingleListSetting(pf, oSampleRate, cf, TCatalogFile::Child(d, QStringLiteral("sample_rate")),
-                        [&](const QString &t) { n->SetSampleRateItems(t); }, n->SampleRate, n->SampleRateDefault);
+                        TCatalogNumber::SampleRate, [&](const QString &t) { n->SetSampleRateItems(t); }, n->SampleRate, n->SampleRateDefault);
   const QDomElement ch = TCatalogFile::Child(d, QStringLiteral("channels"));
   if (!ch.isNull()) {
-    n->SetChannelsItems(cf.ListText(ch, QStringLiteral("items"), true), cf.ListText(ch, QStringLiteral("item_data"), true));
+    const QString data = cf.ListText(ch, QStringLiteral("item_data"), true);
+    CheckCatalogNumbers(cf, ch, TCatalogNumber::Channels, data);
+    n->SetChannelsItems(cf.ListText(ch, QStringLiteral("items"), true), data);
     n->ChannelsDefault = cf.OptionalText(ch);
+    CheckCatalogNumber(cf, ch, TCatalogNumber::Channels, n->ChannelsDefault);
     n->Channels = n->ChannelsDefault;
   }
   ReadList(cf, d, QStringLiteral("cbrorvbr"), [&](const QString &t) { n->SetCbrOrVbrItems(t); }, n->CbrOrVbr);

@@ -6,7 +6,10 @@ bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 QStringList ParseCommaText(const QString &text) {
   QStringList items;
-  const int n = text.size();
+  // A NUL character ends the text: no rule would move past it (it is neither
+  // a blank nor part of an item), and the loop would add empty items forever.
+  const int nul = text.indexOf(QChar(0));
+  const int n = nul < 0 ? int(text.size()) : nul;
   int i = 0;
   auto skipBlanks = [&] { while (i < n && IsBlank(text[i])) ++i; };
   skipBlanks();

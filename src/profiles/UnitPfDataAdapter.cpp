@@ -10,7 +10,10 @@ TPfDataAdapter::TPfDataAdapter(bool loadCatalog) {
   AppFolder = QDir::currentPath() + QLatin1Char('/');
   DataService = std::make_unique<TPfDataService>();
   OutputFolder = DefaultOutputFolder();
-  if (loadCatalog) DataService->LoadCatalog(QStringLiteral("Profile/"), QStringLiteral("general.xml"));
+  if (loadCatalog) {
+    DataService->LoadCatalog(QStringLiteral("Profile/"), QStringLiteral("general.xml"));
+    for (const QString &warning : DataService->Warnings) AddLog(warning);
+  }
 }
 
 QString TPfDataAdapter::DefaultOutputFolder() {

@@ -4,15 +4,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QMessageBox>
 
 namespace {
 
-std::unique_ptr<TProfile> ReadProfile(TCatalogFolder &folder, const TCatalogFile &index, const QDomElement &ref) {
+// Where each profile id was first seen, for the warning about a second one.
+using TIdPlaces = QHash<QString, QString>;
+
+std::unique_ptr<TProfile> ReadProfile(TCatalogFolder &folder, const TCatalogFile &index, const QDomElement &ref,
+                                      TIdPlaces &ids, QStringList &warnings) {
   auto p = std::make_unique<TProfile>();
   const TCatalogFile pf = folder.Open(index.RequiredAttr(ref, QStringLiteral("href")));
   const QDomElement t = pf.Root;
   p->UniqueId = pf.RequiredAttr(t, QStringLiteral("unique_id"));
+  const QString place = pf.ErrorAt(t, QString()).chopped(2);   // "file:line:column"
+  if (ids.contains(p->UniqueId))
+    warnings << QStringLiteral("%1: warning: the profile id \"%2\" is already the id of %3; a choice by this id takes the first")
+                    .arg(place, p->UniqueId, ids.value(p->UniqueId));
+  else
+    ids.insert(p->UniqueId, place);
   p->Name = pf.RequiredChildText(t, QStringLiteral("name"));
   p->FullName = pf.RequiredChildText(t, QStringLiteral("full_name"));
   p->Desc = pf.RequiredChildText(t, QStringLiteral("desc"));
@@ -57,6 +68,8 @@ bool TPfDataService::LoadCatalog(const QString &folder, const QString &indexFile
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   TCatalogFolder profileFolder(BaseFolder + relative);
   LastErrorText.clear();
+  Warnings.clear();
+  TIdPlaces ids;
   try {
     const TCatalogFile index = profileFolder.Open(indexFile);
     General->Name = index.RequiredChildText(index.Root, QStringLiteral("name"));
@@ -70,7 +83,7 @@ bool TPfDataService::LoadCatalog(const QString &folder, const QString &indexFile
       category->Icon = index.RequiredAttr(ke, QStringLiteral("icon"));
       category->ViewName = index.RequiredAttr(ke, QStringLiteral("viewname"));
       for (QDomNode f = ke.firstChild(); !f.isNull(); f = f.nextSibling())
-        category->Profiles.push_back(ReadProfile(profileFolder, index, index.Entry(f)));
+        category->Profiles.push_back(ReadProfile(profileFolder, index, index.Entry(f), ids, Warnings));
       // Only a category read to its end is registered.
       General->AddCategory(std::move(category));
     }

@@ -2,6 +2,7 @@
 #include "EntyGeneral.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,9 @@ class TPfDataService {
   bool LoadCatalog(const QString &folder, const QString &indexFile);
 
   QString LastErrorText;   // empty after a load without error
+  // What loads but is likely a mistake (a profile id used twice), each
+  // "file:line:column: warning: ...".
+  QStringList Warnings;
   int FilesParsed = 0;     // documents opened and parsed by the last LoadCatalog
   // Shows a load error to the user. When unset: a message box (a warning on
   // the terminal when there is no QApplication).

@@ -1,5 +1,7 @@
 #include "UnitTools.h"
 
+#include "FFRegularFile.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,7 +39,21 @@ QString RandomLetters(int count) {
   return s;
 }
 
-void CollectFiles(const QString &folder, const QString &upperFilter, QSet<QString> &searching, QStringList &out) {
+// The extensions ("*.MP4") of the filter's first group: the media files.
+// A filter without groups is one list.
+QSet<QString> MediaExtensions(const QString &filter) {
+  const QStringList groups = filter.toUpper().split(QLatin1Char('|'));
+  const QString patterns = groups.size() > 1 ? groups.at(1) : groups.at(0);
+  QSet<QString> extensions;
+  for (const QString &pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString ext = pattern.trimmed();
+    if (ext.startsWith(QLatin1String("*.")) && ext.size() > 2 && ext.indexOf(QLatin1Char('*'), 1) < 0)
+      extensions.insert(ext.mid(1));
+  }
+  return extensions;
+}
+
+void CollectFiles(const QString &folder, const QSet<QString> &extensions, QSet<QString> &searching, QStringList &out) {
   const QString canonical = QFileInfo(folder).canonicalFilePath();
   if (canonical.isEmpty() || searching.contains(canonical)) return;
   searching.insert(canonical);
@@ -47,12 +63,13 @@ void CollectFiles(const QString &folder, const QString &upperFilter, QSet<QStrin
   for (const QString &name : names) {
     const QString path = folder + name;
     if (QFileInfo(path).isDir()) {
-      CollectFiles(path + QLatin1Char('/'), upperFilter, searching, out);
+      CollectFiles(path + QLatin1Char('/'), extensions, searching, out);
       continue;
     }
     const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) continue;
-    if (upperFilter.contains(name.mid(dot).toUpper())) out << path;
+    if (dot < 0 || !extensions.contains(name.mid(dot).toUpper())) continue;
+    // A FIFO or a device named like media would block or never end.
+    if (ff::IsRegularFile(path)) out << path;
   }
   searching.remove(canonical);
 }
@@ -123,17 +140,21 @@ QStringList TPFTools::FindFiles(const QString &folder, const QString &filter) {
   QStringList out;
   if (!QFileInfo(f).isDir()) return out;
   QSet<QString> searching;
-  CollectFiles(f, filter.toUpper(), searching, out);
+  CollectFiles(f, MediaExtensions(filter), searching, out);
   return out;
 }
 
 const QString &TPFTools::OpenDialogFilter() {
+  // The original lists, then the extensions of the catalog's own outputs,
+  // so a converted file is found again.
   static const QString filter = QStringLiteral(
       "Video/Audio/Picture Files|*.3GP;*.ASF;*.AVI;*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;"
       "*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;*.M2TS;*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;"
-      "*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;*.WAV;*.WMA;*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|Video Files|*.3GP;*.ASF;*.AVI;"
+      "*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;*.WAV;*.WMA;*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;*.WEBM;*.3G2;*.M4V;*.OGV;*.SWF;"
+      "*.PSP;*.VCD;*.SVCD;*.DVD;*.OGA;*.OPUS;|Video Files|*.3GP;*.ASF;*.AVI;"
       "*.AVM;*.AVS;*.DAT;*.FLV;*.MKV;*.MOV;*.MP4;*.MPEG;*.MPG;*.NSV;*.OGM;*.RM;*.RMVB;*.TP;*.TS;*.VOB;*.WMV;*.MTS;"
-      "*.M2TS;|Audio Files|*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;*.M4A;*.MKA;*.MP2;*.MP3;*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;"
-      "*.WAV;*.WMA;|Picture Files|*.BMP;*.GIF;*.JPEG;*.JPG;*.PNG;|All Files|*.*");
+      "*.M2TS;*.WEBM;*.3G2;*.M4V;*.OGV;*.SWF;*.PSP;*.VCD;*.SVCD;*.DVD;|Audio Files|*.AAC;*.AC3;*.APE;*.DTS;*.FLAC;"
+      "*.M4A;*.MKA;*.MP2;*.MP3;*.MPA;*.MPC;*.OFR;*.OGG;*.RA;*.TTA;*.WAV;*.WMA;*.OGA;*.OPUS;|Picture Files|*.BMP;*.GIF;"
+      "*.JPEG;*.JPG;*.PNG;|All Files|*.*");
   return filter;
 }

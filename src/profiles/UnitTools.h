@@ -33,9 +33,11 @@ class TPFTools {
   // run, else in the documents folder (BrowseStartFolder).
   static bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder);
   static QString BrowseStartFolder(const QString &root);
-  // Every file under folder (depth first, hidden entries included) whose
-  // upper-cased extension with its dot occurs in the upper-cased filter.
-  // A folder link leading back into a folder being searched is not entered.
+  // Every regular file under folder (depth first, hidden entries included)
+  // whose extension is one of the filter's first group ("Video/Audio/Picture
+  // Files|*.3GP;*.ASF;...|..."; a filter without "|" is one list), compared
+  // without case. FIFOs, devices and sockets are skipped. A folder link
+  // leading back into a folder being searched is not entered.
   static QStringList FindFiles(const QString &folder, const QString &filter);
   // The open dialog's filter text ("Video/Audio/Picture Files|*.3GP;..."),
   // also what a folder search matches against (window and command line).

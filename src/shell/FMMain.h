@@ -43,6 +43,10 @@ class TMainApp : public QMainWindow {
   void AddMediaPaths(const QStringList &paths);
   // The exit command: ends the message loop without the close check.
   void ExitProgram();
+  // A stop signal: a run under way stops as the stop command stops it (no
+  // question asked), and the message loop ends with code; the player stops
+  // when the window is freed.
+  void EndOnSignal(int code);
 
   QWidget *panelContent = nullptr;
   QWidget *panelLeft = nullptr;

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -108,6 +109,19 @@ void TMainApp::actCvtStopExecute() {
   actCvtPause->setEnabled(false);
   actCvtStop->setEnabled(false);
   if (TVideoListFrm *list = List()) list->StopAll();
+}
+
+// A stop already confirmed is under way when the stop command is disabled.
+// The frames are freed with the window once the loop has ended: a dialog's
+// loop may be the one running now, and its caller still uses them.
+void TMainApp::EndOnSignal(int code) {
+  if (RunUnderWay() && actCvtStop->isEnabled()) {
+    actConvert->setEnabled(false);
+    actCvtPause->setEnabled(false);
+    actCvtStop->setEnabled(false);
+    if (TVideoListFrm *list = List()) list->StopAll();
+  }
+  QCoreApplication::exit(code);
 }
 
 // The effects editor, on the current item; a new window for every use.

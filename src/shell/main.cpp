@@ -4,6 +4,7 @@
 #include "FMMain.h"
 #include "UnitApplication.h"
 #include "UnitIcons.h"
+#include "UnitStopSignals.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,10 +20,16 @@ void ActivateSkin(QApplication &app) {
   if (skin.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(skin.readAll()));
 }
 
+TMainApp *MainWindow = nullptr;
+
+void EndOnSignal(int signal) {
+  if (MainWindow) MainWindow->EndOnSignal(128 + signal);
+}
+
 void KeepOnScreen(int ms) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < ms) {
+  while (clock.elapsed() < ms && !StopSignals::Received()) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(10);
   }
@@ -41,17 +48,25 @@ int main(int argc, char **argv) {
   const QStringList startPaths = TVConvApplication::CommandLinePaths(app.arguments());
   TVConvApplication::EnterDataFolder(QCoreApplication::applicationDirPath());
 
+  StopSignals::Watch(&app, EndOnSignal);
   auto *splash = new TLoadFm;
   splash->ShowNow();
   auto *mainWindow = new TMainApp;
+  MainWindow = mainWindow;
   ActivateSkin(app);
   KeepOnScreen(1000);
-  splash->FadeOut(1000);
+  if (!StopSignals::Received()) splash->FadeOut(1000);
   delete splash;
 
-  mainWindow->show();
-  if (!startPaths.isEmpty()) mainWindow->AddMediaPaths(startPaths);
-  const int rc = app.exec();
+  int rc = 0;
+  if (StopSignals::Received()) {
+    rc = 128 + StopSignals::Received();   // before the loop runs: nothing to stop yet
+  } else {
+    mainWindow->show();
+    if (!startPaths.isEmpty()) mainWindow->AddMediaPaths(startPaths);
+    rc = app.exec();
+  }
+  MainWindow = nullptr;
   delete mainWindow;
   return rc;
 }

@@ -1,7 +1,7 @@
 // vconv-cli, run as a program: the catalog listing, command-line errors,
-// refused values, real conversions checked with ffprobe and by pixels, and
-// Ctrl-C in the middle of a conversion; hostile inputs, a full disk, stop
-// signals and long names.
+// refused values, real conversions checked with ffprobe and by pixels;
+// hostile inputs, a full disk and long names. Signals: test_cli_signals.
+#include "CliRun.h"
 #include "FFBudget.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
@@ -19,46 +19,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace TestEnv;
 
 namespace {
-
-struct TRun {
-  int Exit = -1;
-  QString Out, Err;
-};
-
-QString Program() { return AppDir() + "/vconv-cli"; }
-
-TRun RunCli(const QStringList &args, int timeoutMs = 300000) {
-  QProcess p;
-  p.start(Program(), args);
-  TRun r;
-  if (!p.waitForFinished(timeoutMs)) {
-    p.kill();
-    p.waitForFinished();
-  }
-  r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.Out = QString::fromUtf8(p.readAllStandardOutput());
-  r.Err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
-
-QList<QJsonObject> JsonLines(const QString &out) {
-  QList<QJsonObject> objects;
-  for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
-    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8());
-    if (doc.isObject()) objects << doc.object();
-  }
-  return objects;
-}
-
-QStringList OutputFiles(const QString &folder) {
-  QStringList files;
-  for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) files << folder + "/" + name;
-  return files;
-}
 
 int Brightness(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)); }
 
@@ -68,23 +33,6 @@ int BrightPixels(const QImage &image, const QRect &area) {
     for (int x = area.left(); x <= area.right(); ++x)
       if (Brightness(image, x, y) > 200) ++count;
   return count;
-}
-
-// From the plain progress lines ("name: 40%  ETA ..." while a file runs,
-// "finished: path -> output" when it ends): how many files ran at once.
-int MostAtOnce(const QString &out) {
-  static const QRegularExpression progress("^(.*): \\d+%  ETA ");
-  QSet<QString> running;
-  int most = 0;
-  for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
-    if (line.startsWith("finished: ")) {
-      running.remove(QFileInfo(line.mid(10).section(" -> ", 0, 0)).fileName());
-    } else if (const auto m = progress.match(line); m.hasMatch()) {
-      running.insert(m.captured(1));
-      most = qMax(most, int(running.size()));
-    }
-  }
-  return most;
 }
 
 }  // namespace
@@ -98,12 +46,8 @@ class TestCli : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY2(QFile::exists(Program()), qPrintable(Program()));
-    FApp = NewTempDir();
-    QVERIFY(QDir(FApp).mkpath("Profile"));
-    QVERIFY(QDir(FApp).mkpath("LibAV"));
-    const QString catalog = SourceDir() + "/tests/cli/catalog";
-    for (const QString &name : QDir(catalog).entryList({"*.xml"}, QDir::Files))
-      QVERIFY(QFile::copy(catalog + "/" + name, FApp + "/Profile/" + name));
+    FApp = MakeCliApp();
+    QVERIFY(!FApp.isEmpty());
   }
 
   void listsTheCatalog() {
@@ -150,12 +94,20 @@ class TestCli : public QObject {
         << QStringList{"-p", "cli-mp4", "--watermark", "a,1,1", "--font", "Sans,99999999999", f} << "--font";
     QTest::newRow("unknown profile") << QStringList{"-p", "nope", f} << "no profile \"nope\"";
     QTest::newRow("ambiguous name") << QStringList{"-p", "MP4", f} << "cli-mp4, cli-mp4-small";
+    // An empty text (an unset variable in a script) never means "here" or "all".
+    QTest::newRow("empty path") << QStringList{"-p", "cli-mp4", ""} << "empty path";
+    QTest::newRow("blank path beside a file") << QStringList{"-p", "cli-mp4", f, "  "} << "empty path \"  \"";
+    QTest::newRow("empty profile") << QStringList{"-p", "", f} << "-p wants a profile";
+    QTest::newRow("empty profile to list") << QStringList{"--list", "-p", ""} << "-p wants a profile";
+    QTest::newRow("empty app folder") << QStringList{"--app-folder", "", "-p", "cli-mp4", f} << "--app-folder wants";
   }
   void refusesABadCommandLine() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     const QString out = NewTempDir();
-    const TRun r = RunCli(Base(out) + args);
+    // Rows that name their own installation folder take no other.
+    const QStringList base = args.contains("--app-folder") ? QStringList{"-o", out} : Base(out);
+    const TRun r = RunCli(base + args);
     QCOMPARE(r.Exit, 2);
     QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
     QVERIFY(OutputFiles(out).isEmpty());
@@ -175,6 +127,7 @@ class TestCli : public QObject {
     QTest::newRow("channels") << QStringList{"--channels", "6"} << QString::fromUtf8("单声道 (1), 立体声 (2)");
     QTest::newRow("volume") << QStringList{"--volume", "75"} << "0%, 20%, 50%, 100%, 150%, 200%, 300%";
     QTest::newRow("ext") << QStringList{"--ext", "avi"} << "mp4, mkv";
+    QTest::newRow("ext with a path") << QStringList{"--ext", "../x"} << "mp4, mkv";
     QTest::newRow("zoom") << QStringList{"--zoom", "fit"}
                           << QString::fromUtf8("全屏拉伸 (stretch), 保持比例(加黑边) (letterbox), 保持比例(裁剪) (crop)");
   }
@@ -184,6 +137,7 @@ class TestCli : public QObject {
     const TRun r = RunCli(Base(NewTempDir()) + QStringList{"-p", "cli-mp4"} + args + QStringList{Fixture("video.mp4")});
     QCOMPARE(r.Exit, 2);
     QVERIFY2(r.Err.contains("offers: " + offered), qPrintable(r.Err));
+    QVERIFY2(r.Err.contains("\"" + args.last() + "\""), qPrintable(r.Err));   // the user's own text
   }
 
   void convertsTwoFilesWithJson() {
@@ -229,6 +183,10 @@ class TestCli : public QObject {
     QVERIFY(QFile::copy(Fixture(QString::fromUtf8("中文 视频.mp4")), in + QString::fromUtf8("/sub/中文 视频.mp4")));
     QVERIFY(QFile::copy(Fixture("audio.mp3"), in + "/audio.mp3"));
     QVERIFY(QFile::copy(Fixture("notmedia.txt"), in + "/notmedia.txt"));
+    QVERIFY(QFile::copy(Fixture("notmedia.txt"), in + "/build.o"));   // no media extension of the list
+    // Named like media but not regular files: skipped, never opened.
+    QVERIFY(::mkfifo(QFile::encodeName(in + "/pipe.mp4").constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", in + "/sub/zero.avi"));
     const QStringList args = Base(out) + QStringList{"-p", "cli-mp4", "--vcodec", "MPEG4", "--jobs", "1", in};
     TRun r = RunCli(args);
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
@@ -261,9 +219,16 @@ class TestCli : public QObject {
 
   // A folder of many files converts with few file handles: only the files
   // that may run, and a few ahead, are held open.
-  void convertsABigFolderWithFewFileHandles() {
+  void convertsABigFolderWithFewFileHandles_data() {
+    QTest::addColumn<int>("handles");
     const int cores = QThread::idealThreadCount();
-    const int handles = 5 * cores + 24, files = handles + 20;  // per running file: input, output, two threads
+    QTest::newRow("five per core") << 5 * cores + 24;   // per running file: input, output, two threads
+    // Fewer than the cores would take: the admission counts the handles.
+    QTest::newRow("64") << 64;
+  }
+  void convertsABigFolderWithFewFileHandles() {
+    QFETCH(int, handles);
+    const int files = handles + 20;
     const QString in = NewTempDir(), out = NewTempDir();
     for (int i = 0; i < files; ++i) QVERIFY(QFile::copy(Fixture("audio.mp3"), in + QString("/a%1.mp3").arg(i, 3, 10, QChar('0'))));
     QProcess p;
@@ -373,29 +338,6 @@ class TestCli : public QObject {
     QCOMPARE(BrightPixels(frame, before), 0);
   }
 
-  // Ctrl-C stops the conversion; the output is closed properly and plays.
-  void stopsCleanlyOnInterrupt() {
-    const QString out = NewTempDir(), source = NewTempDir() + "/thirty.mp4";
-    QVERIFY(Ffmpeg({"-stream_loop", "2", "-i", Fixture("long.mp4"), "-c", "copy", source}));  // 30 s
-    QProcess p;
-    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high", source});
-    QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!OutputFiles(out).isEmpty() || p.state() == QProcess::NotRunning, 120000);
-    QThread::msleep(300);
-    ::kill(pid_t(p.processId()), SIGINT);
-    QVERIFY(p.waitForFinished(120000));
-    if (p.exitCode() == 0) QSKIP("the conversion ended before the interrupt arrived");
-    QCOMPARE(p.exitCode(), 130);
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("interrupted"));
-    const QStringList files = OutputFiles(out);
-    QCOMPARE(files.size(), 1);
-    const QJsonObject probe = Probe(files[0]);
-    QCOMPARE(ProbeStream(probe, "video")["codec_name"].toString(), QString("h264"));
-    const double length = ProbeDuration(probe);
-    QVERIFY2(length > 0 && length < 29, qPrintable(QString::number(length)));
-    QVERIFY(Ffmpeg({"-v", "error", "-xerror", "-i", files[0], "-f", "null", "-"}));
-  }
-
   // Files that fail before they start, alone or all together: the program
   // ends at once with 1, names each file and leaves nothing behind.
   void endsWhenEveryFileFails_data() {
@@ -409,6 +351,11 @@ class TestCli : public QObject {
     QTest::newRow("trim beyond the end") << QStringList{"video.mp4"} << QStringList{"--trim", "60,1"};
     QTest::newRow("all of them") << QStringList{"empty.mp4", "random.mp4", "truncated.mp4", "notmedia.txt", "missing.mp4"}
                                  << QStringList{};
+    // Not regular files: refused by name, never opened (a FIFO would block).
+    QTest::newRow("FIFO") << QStringList{"fifo.mp4"} << QStringList{};
+    QTest::newRow("link to /dev/zero") << QStringList{"zero.mp4"} << QStringList{};
+    QTest::newRow("device node") << QStringList{"/dev/null"} << QStringList{};
+    QTest::newRow("FIFO among failing files") << QStringList{"fifo.mp4", "random.mp4", "zero.mp4"} << QStringList{};
   }
   void endsWhenEveryFileFails() {
     QFETCH(QStringList, names);
@@ -416,8 +363,13 @@ class TestCli : public QObject {
     const QString in = NewTempDir(), out = NewTempDir();
     QStringList inputs;
     for (const QString &name : names) {
-      const QString path = in + "/" + name;
-      if (name == "empty.mp4") {
+      const QString path = name.startsWith('/') ? name : in + "/" + name;
+      if (name.startsWith('/')) {
+      } else if (name == "fifo.mp4") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+      } else if (name == "zero.mp4") {
+        QVERIFY(QFile::link("/dev/zero", path));
+      } else if (name == "empty.mp4") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
       } else if (name == "random.mp4") {
@@ -434,7 +386,10 @@ class TestCli : public QObject {
     const TRun r = RunCli(Base(out) + QStringList{"-p", "cli-mp4"} + extra + inputs, 60000);
     QCOMPARE(r.Exit, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
-    for (const QString &name : names) QVERIFY2(r.Err.contains("failed: " + in + "/" + name), qPrintable(r.Err));
+    for (const QString &path : inputs) QVERIFY2(r.Err.contains("failed: " + path), qPrintable(r.Err));
+    for (const QString &path : inputs)
+      if (path.contains("fifo") || path.contains("zero") || path.startsWith("/dev/"))
+        QVERIFY2(r.Err.contains(path + QString::fromUtf8(": 不是普通文件")), qPrintable(r.Err));
     QCOMPARE(OutputFiles(out), QStringList());
   }
 
@@ -453,73 +408,6 @@ class TestCli : public QObject {
     QCOMPARE(r.Exit, 1);
     QVERIFY2(r.Err.contains("failed: ") && r.Err.contains("No space left on device"), qPrintable(r.Err));
     QCOMPARE(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
-  }
-
-  // A signal stops all four running files; each output is closed properly
-  // and named; the exit status is 128 + the signal.
-  void stopSignals_data() {
-    QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("exitCode");
-    QTest::newRow("SIGINT") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
-  }
-  void stopSignals() {
-    QFETCH(int, signal);
-    QFETCH(int, exitCode);
-    const QString out = NewTempDir();
-    QProcess p;
-    StartFour(p, out);
-    const int running = RunningAtOnce();
-    if (!WaitForParts(p, out, running)) QSKIP("the conversions ended before the signal could be sent");
-    QThread::msleep(300);
-    ::kill(pid_t(p.processId()), signal);
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    if (p.exitCode() == 0) QSKIP("the conversions ended before the signal arrived");
-    QCOMPARE(p.exitCode(), exitCode);
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("interrupted"));
-    // The files that were running are closed and named; those still waiting never started.
-    const QStringList files = OutputFiles(out);
-    QVERIFY2(files.size() >= running && files.size() <= 4, qPrintable(files.join(' ')));
-    for (const QString &file : files) {
-      QVERIFY2(file.endsWith(".mp4"), qPrintable(file));
-      QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
-    }
-  }
-
-  // A second signal during the stop, or SIGKILL: the program ends at once;
-  // whatever carries a final name decodes to its end, the rest is ".part".
-  void endsAtOnce_data() {
-    QTest::addColumn<bool>("kill");
-    QTest::newRow("second Ctrl-C") << false;
-    QTest::newRow("SIGKILL") << true;
-  }
-  void endsAtOnce() {
-    QFETCH(bool, kill);
-    const QString out = NewTempDir();
-    QProcess p;
-    StartFour(p, out);
-    if (!WaitForParts(p, out, RunningAtOnce())) QSKIP("the conversions ended before the signal could be sent");
-    QThread::msleep(200);
-    const pid_t pid = pid_t(p.processId());
-    if (kill) {
-      ::kill(pid, SIGKILL);
-    } else {
-      ::kill(pid, SIGINT);
-      QThread::msleep(20);
-      ::kill(pid, SIGINT);
-    }
-    QVERIFY(p.waitForFinished(20000));
-    if (!kill) {
-      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-      if (p.exitCode() == 0) QSKIP("the conversions ended before the signals arrived");
-      QCOMPARE(p.exitCode(), 130);
-    }
-    for (const QString &file : OutputFiles(out)) {
-      if (file.endsWith(".part")) continue;
-      QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
-    }
   }
 
   // A long source name: the output name is shortened to fit the file system, keeping its end.
@@ -548,35 +436,6 @@ class TestCli : public QObject {
     QCOMPARE(OutputFiles(out).size(), 1);
   }
 
- private:
-  // Four copies of the long clip at a high bitrate, all at once.
-  void StartFour(QProcess &p, const QString &out) {
-    const QString in = NewTempDir();
-    QStringList inputs;
-    for (int i = 1; i <= 4; ++i) {
-      inputs << in + QString("/clip%1.mp4").arg(i);
-      QVERIFY(QFile::copy(Fixture("long.mp4"), inputs.last()));
-    }
-    p.start(Program(), Base(out) + QStringList{"-p", "cli-mp4", "--vbitrate", "high"} + inputs);
-    QVERIFY(p.waitForStarted());
-  }
-  // The engine runs at most one file per core at once.
-  static int RunningAtOnce() {
-    const int cores = ffbudget::Measure().Cores;
-    return cores > 0 ? qMin(4, cores) : 4;
-  }
-  static bool WaitForParts(QProcess &p, const QString &out, int count) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 120000 && p.state() != QProcess::NotRunning) {
-      if (OutputFiles(out).filter(QRegularExpression("\\.part$")).size() >= count) return true;
-      p.waitForFinished(20);   // also notices that the program has ended
-    }
-    return false;
-  }
-  static bool DecodesToTheEnd(const QString &file) {
-    return Ffmpeg({"-v", "error", "-xerror", "-i", file, "-f", "null", "-"});
-  }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -59,6 +59,8 @@ class TestBudget : public QObject {
   void threadsShareTheCores();
   void shareSplitsBetweenDecoderAndEncoder();
   void estimateFollowsFrameSizeEncoderAndThreads();
+  void limitsOfTheProcess_data();
+  void limitsOfTheProcess();
 };
 
 void TestBudget::readsTheKernelTexts_data() {
@@ -274,6 +276,28 @@ void TestBudget::estimateFollowsFrameSizeEncoderAndThreads() {
   QVERIFY(EstimateTaskBytes(x264_1080to360, 2) > EstimateTaskBytes({640, 360, 640, 360, "libx264"}, 2));
   QVERIFY(EstimateTaskBytes(audio, 1) < 100 * MiB);
   QVERIFY(EstimateTaskBytes(audio, 1) > 0);
+}
+
+// The open-file limit bounds the tasks at once; the address-space limit
+// less the process's size bounds their memory.
+void TestBudget::limitsOfTheProcess_data() {
+  QTest::addColumn<qint64>("fileLimit");
+  QTest::addColumn<int>("openNow");
+  QTest::addColumn<int>("tasks");
+  QTest::newRow("no limit") << qint64(-1) << 10 << 0;
+  QTest::newRow("ulimit -n 64") << qint64(64) << 8 << (64 - 8 - FilesKeptBack) / FilesPerTask;
+  QTest::newRow("all used: still one") << qint64(20) << 19 << 1;
+  QTest::newRow("plenty") << qint64(1024) << 20 << (1024 - 20 - FilesKeptBack) / FilesPerTask;
+}
+
+void TestBudget::limitsOfTheProcess() {
+  QFETCH(qint64, fileLimit);
+  QFETCH(int, openNow);
+  QTEST(TasksForFiles(fileLimit, openNow), "tasks");
+  const QByteArray status = "Name:\tvconv\nVmPeak:\t  900000 kB\nVmSize:\t  800000 kB\nVmRSS:\t 100 kB\n";
+  QCOMPARE(FreeAddressSpace(-1, status), qint64(-1));
+  QCOMPARE(FreeAddressSpace(int64_t(4000000) * 1024, status), qint64(3200000) * 1024);
+  QCOMPARE(FreeAddressSpace(int64_t(700000) * 1024, status), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestBudget)

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <climits>
+#include <csignal>
 #include <memory>
 #include <mutex>
 
@@ -134,6 +135,23 @@ class TestPlayer : public QObject {
     FPlayer->PauseResume();
     FPlayer->SeekTo(0, 1000000);
     QCOMPARE(FPlayer->PlayState(), psStop);
+  }
+
+  // The first sound in the process starts SDL's audio: SDL must leave
+  // SIGINT and SIGTERM to the programs (its own handler only queues a quit
+  // event nobody reads, and the window program would ignore a kill). Right
+  // after the first test, so that no earlier test has started SDL.
+  void soundLeavesTheStopSignalsAlone() {
+    struct sigaction dfl {}, before[2], after[2];
+    dfl.sa_handler = SIG_DFL;
+    const int stops[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) sigaction(stops[i], &dfl, &before[i]);
+    QVERIFY(FPlayer->LoadLibraries(TestEnv::AppDir() + "/LibAV"));
+    QVERIFY(FPlayer->OpenAndPlay(TestEnv::Fixture("long.mp4"), FTarget.get(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(FRec.LastPosition() >= 500000, Wait);
+    FPlayer->StopPlayback(true);
+    for (int i = 0; i < 2; ++i) sigaction(stops[i], &before[i], &after[i]);
+    for (int i = 0; i < 2; ++i) QVERIFY2(after[i].sa_handler == SIG_DFL, qPrintable(QString::number(stops[i])));
   }
 
   void opensWithFileValues_data() {

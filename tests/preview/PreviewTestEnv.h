@@ -17,4 +17,4 @@ class TPreviewEnv {
   static std::unique_ptr<TMediaInfo> Item(const QString &fixture);
 };
 
-constexpr int PlayWait = 20000;  // generous: the machine may be loaded
+constexpr int PlayWait = 90000;  // generous: the machine may be loaded (2 cores beside other work)

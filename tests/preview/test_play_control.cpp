@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 #include <stdexcept>
 
@@ -67,6 +68,14 @@ class TestPlayControl : public QObject {
   std::unique_ptr<TPlayControlFrm> FFrame;
   std::unique_ptr<TMediaInfo> FItem;
 };
+
+namespace {
+bool MovedForward(const QSignalSpy &moves) {
+  for (const QList<QVariant> &move : moves)
+    if (move.value(0).toInt() > 0) return true;
+  return false;
+}
+}  // namespace
 
 void TestPlayControl::init() {
   FEnv = std::make_unique<TPreviewEnv>();
@@ -129,8 +138,9 @@ void TestPlayControl::itemChosenThenStartLogsAndEnables() {
 
 void TestPlayControl::positionMovesBarAndEndOfPlayStops() {
   TPlayControlFrm &f = *FFrame;
+  QSignalSpy moves(f.strckbrProcess, &QSlider::valueChanged);
   StartItem("video.mp4");
-  QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
+  QTRY_VERIFY_WITH_TIMEOUT(MovedForward(moves), PlayWait);
   QTRY_VERIFY_WITH_TIMEOUT(f.lblTime->text() >= QString("00:00:01"), PlayWait);
   // Reaching the duration's text stops and rewinds.
   QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);
@@ -311,8 +321,11 @@ void TestPlayControl::noItemThenNewItemStillTracksPosition() {
   // A later preview still shows its time and moves its bar.
   auto other = TPreviewEnv::Item("video.mp4");
   PfDataAdapter->SetCurrentMedia(other.get());
+  // Every move of the bar is recorded: on a busy machine the first position
+  // may come so late that the end of play rewinds the bar right after it.
+  QSignalSpy moves(f.strckbrProcess, &QSlider::valueChanged);
   QTest::mouseClick(f.sbtbtnCanPlay, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(f.strckbrProcess->value() > 0, PlayWait);
+  QTRY_VERIFY_WITH_TIMEOUT(MovedForward(moves), PlayWait);
   QTRY_VERIFY_WITH_TIMEOUT(f.sbtbtnCanPlay->isVisibleTo(&f), PlayWait);  // end-of-play stop
   PfDataAdapter->SetCurrentMedia(nullptr);
 }

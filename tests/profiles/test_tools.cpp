@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestTools : public QObject {
   Q_OBJECT
  private slots:
@@ -26,6 +28,7 @@ class TestTools : public QObject {
   void findFilesDepthFirstAndFilter();
   void findFilesSurvivesLinkLoop();
   void findFilesMissingFolder();
+  void findFilesTakesRegularFilesOnly();
 };
 
 void TestTools::commaText_data() {
@@ -45,6 +48,9 @@ void TestTools::commaText_data() {
   QTest::newRow("tabs and newlines") << "a\tb\r\nc" << QStringList{"a", "b", "c"};
   QTest::newRow("chinese") << "单声道,立体声" << QStringList{"单声道", "立体声"};
   QTest::newRow("catalog entry") << "hd,3,高清 视频" << QStringList{"hd", "3", "高清", "视频"};
+  // Found by fuzzing: a NUL character made the split add empty items without end.
+  QTest::newRow("NUL ends the text") << QString::fromUtf16(u"a,b\0c,d", 7) << QStringList{"a", "b"};
+  QTest::newRow("NUL first") << QString(QChar(0)) + "a" << QStringList{};
 }
 
 void TestTools::commaText() {
@@ -191,12 +197,15 @@ void TestTools::findFilesDepthFirstAndFilter() {
   Touch(root + "/noext");
   Touch(root + "/.hidden.avi");
   Touch(root + "/doc.txt");
-  Touch(root + "/b.mp");          // ".MP" is a prefix of ".MP4": the substring test takes it
+  Touch(root + "/b.mp");          // ".MP" is only a prefix of ".MP4": not media
+  Touch(root + "/e.Mkv");         // any case
+  Touch(root + "/x.o");           // ".O" occurs in "*.OGM" but is no extension of the list
+  Touch(root + "/all.files");     // only the first group counts, not "All Files"
   Touch(root + "/sub/c.MKV");
   Touch(root + "/sub/深 层/d.wav");
-  const QString filter = "Video Files|*.MP4;*.AVI;*.MKV;*.WAV;";
+  const QString filter = "Video Files|*.MP4;*.AVI;*.MKV;*.WAV;|All Files|*.*;*.FILES";
   const QStringList found = TPFTools::FindFiles(root + "  ", filter);
-  QStringList expected = {root + "/a.mp4", root + "/.hidden.avi", root + "/b.mp", root + "/sub/c.MKV",
+  QStringList expected = {root + "/a.mp4", root + "/.hidden.avi", root + "/e.Mkv", root + "/sub/c.MKV",
                           root + "/sub/深 层/d.wav"};
   QCOMPARE(QSet<QString>(found.begin(), found.end()), QSet<QString>(expected.begin(), expected.end()));
   QCOMPARE(found.size(), expected.size());
@@ -217,6 +226,21 @@ void TestTools::findFilesSurvivesLinkLoop() {
 
 void TestTools::findFilesMissingFolder() {
   QVERIFY(TPFTools::FindFiles("/no/such/folder/here", "*.MP4").isEmpty());
+}
+
+// Only regular files (or links to one) are media: a FIFO would block the
+// probe, a device read without end.
+void TestTools::findFilesTakesRegularFilesOnly() {
+  const QString root = TestEnv::NewTempDir();
+  Touch(root + "/real.mp4");
+  QVERIFY(QFile::link(root + "/real.mp4", root + "/link.mp4"));
+  QVERIFY(::mkfifo(QFile::encodeName(root + "/pipe.mp4").constData(), 0600) == 0);
+  QVERIFY(QFile::link("/dev/zero", root + "/zero.mp4"));
+  QVERIFY(QFile::link("/dev/null", root + "/null.avi"));
+  QVERIFY(QFile::link(root + "/gone.mp4", root + "/dangling.mp4"));
+  QStringList found = TPFTools::FindFiles(root, TPFTools::OpenDialogFilter());
+  found.sort();
+  QCOMPARE(found, QStringList({root + "/link.mp4", root + "/real.mp4"}));
 }
 
 QTEST_GUILESS_MAIN(TestTools)

@@ -4,6 +4,7 @@
 #include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFRegularFile.h"
 #include "FFTranscoder.h"
 #include "FFThreadStart.h"
 
@@ -49,6 +50,10 @@ bool TEncodeTask::OpenInput(const QString &fileName, const TInputOptions &option
   FInputName = options.InputFile.isEmpty() ? fileName : options.InputFile;
   if (FInputName.isEmpty()) {
     errorText = QStringLiteral("No input file name.");
+    return false;
+  }
+  if (QFileInfo::exists(FInputName) && !ff::IsRegularFile(FInputName)) {
+    errorText = ff::NotRegularFileText(FInputName);
     return false;
   }
   if (!opened || !TakeOpenedInput(*opened, options)) {
@@ -118,7 +123,31 @@ void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressI
     ff::ClearVectorState();
     Run();
   }));
-  FThread->start(priority);
+  if (!ThreadStartRefused()) FThread->start(priority);
+  // start() only warns when the system gives no thread (no memory or
+  // address space left, the process's thread limit): the task then fails
+  // here, and the run goes on without it.
+  if (!FThread->isRunning() && !FThread->isFinished()) FailWithoutThread();
+}
+
+// VCONV_FAIL_TASK_THREADS=N makes the first N task threads of the process
+// fail to start, as the system would refuse them.
+bool TEncodeTask::ThreadStartRefused() {
+  static std::atomic<int> refusals{qEnvironmentVariableIntValue("VCONV_FAIL_TASK_THREADS")};
+  int left = refusals.load();
+  while (left > 0 && !refusals.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+
+void TEncodeTask::FailWithoutThread() {
+  TTerminateInfo end;
+  end.TaskIndex = FIndex;
+  end.HadError = true;
+  end.ErrorText = QStringLiteral("cannot start the task's thread: the system has no thread, memory or address space left for it");
+  TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));
+  FInput.reset();
+  FOwner->PostTerminate(FRunId, end);
 }
 
 void TEncodeTask::SetPaused(bool paused) {

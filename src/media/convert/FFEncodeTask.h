@@ -51,6 +51,8 @@ class TEncodeTask {
   friend class TTranscoder;
   bool TakeOpenedInput(TFFDecoder &opened, const TInputOptions &options);
   void Run();
+  static bool ThreadStartRefused();
+  void FailWithoutThread();
   // Blocks while paused; false once a stop was requested.
   bool WaitWhilePaused();
 

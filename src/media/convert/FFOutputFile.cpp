@@ -112,7 +112,9 @@ bool TOutputFile::Commit(QString &errorText) {
 
 bool TOutputFile::Discard() {
   if (FWriteName == FFinalName) return false;
-  return QFile::remove(FWriteName);
+  if (!QFile::remove(FWriteName)) return false;
+  FFinalName.clear();
+  return true;
 }
 
 }  // namespace ff

@@ -23,12 +23,19 @@ class TOutputFile {
   // name meanwhile, the output gets another name by the same rule
   // (FinalName() then tells it). False with errorText.
   bool Commit(QString &errorText);
-  // Removes what was written under the temporary name; true when a file was removed.
+  // Removes what was written under the temporary name; true when a file was
+  // removed (FinalName() is then empty).
   bool Discard();
+
+  // The muxer took a complete packet. An output without one holds no
+  // picture and no sound: a stopped task removes it instead of naming it.
+  void NotePacket() { FHoldsPackets = true; }
+  bool HoldsPackets() const { return FHoldsPackets; }
 
  private:
   QString FFinalName;
   QString FWriteName;
+  bool FHoldsPackets = false;
 };
 
 // "<name>.part", shortened at the end when the name would be too long for

@@ -50,6 +50,12 @@ bool TTranscoder::Run() {
     Flush();
     WriteTrailer();
     CloseOutput();
+    // Stopped before a first packet: a file without picture or sound is of
+    // no use, and is removed as a failed one is.
+    if (FStopped && !FFile.HoldsPackets()) {
+      DiscardOutput();
+      return true;
+    }
     QString error;
     if (!FFile.Commit(error)) Throw(error);
     ReportProgress(FStopped ? FDoneUs : std::max(FDoneUs, FTotalUs), true);

@@ -19,7 +19,12 @@ constexpr int PacerPeriodMs = 20;
 // SDL's audio subsystem, started once for the process on first use.
 bool AudioSubsystemReady() {
   static int state = 0;  // 0 not tried, 1 ready, -1 failed; player's thread only
-  if (state == 0) state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
+  if (state == 0) {
+    // SDL would otherwise take SIGINT and SIGTERM for itself and only queue
+    // a quit event that nobody reads: the programs handle their signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
+  }
   return state == 1;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "FFDecodeUtil.h"
 #include "FFLibraries.h"
+#include "FFRegularFile.h"
 
 #include <QFileInfo>
 
@@ -56,6 +57,8 @@ QString BuildInfoText(const AVFormatContext *input, const QString &fileName) {
 bool TFFDecoder::OpenFile(const QString &fileName) {
   CloseFile();
   if (!FFLibraries::Loaded()) return Fail(FFLibraries::NotLoadedText());
+  // A FIFO or a device would block the open or read without end.
+  if (QFileInfo::exists(fileName) && !ff::IsRegularFile(fileName)) return Fail(ff::NotRegularFileText(fileName));
   auto p = std::make_unique<TFFDecoderPrivate>();
   QString error;
   p->Input = ff::OpenInput(fileName, QString(), nullptr, error);

@@ -64,6 +64,7 @@ void TFFAdmission::Admit() {
     int64_t bytes = bytesWith(threads);
     if (!FRunning.empty()) {
       if (FBudget.Cores > 0 && Running() >= FBudget.Cores) break;
+      if (FBudget.Tasks > 0 && Running() >= FBudget.Tasks) break;   // no file handles left for another
       if (!Fits(bytes) && threads != 1) bytes = bytesWith(threads = 1);
       if (!Fits(bytes)) break;  // it waits for room; later ones wait behind it
     }

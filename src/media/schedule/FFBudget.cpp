@@ -9,7 +9,9 @@
 #include <cmath>
 
 #ifdef Q_OS_LINUX
+#include <limits>
 #include <sched.h>
+#include <sys/resource.h>
 #endif
 
 namespace ffbudget {
@@ -177,9 +179,42 @@ int OnlineCores() {
   return std::max(1, QThread::idealThreadCount());
 }
 
+int TasksForFiles(int64_t limit, int openNow) {
+  if (limit < 0) return 0;
+  return int(std::max<int64_t>(1, (limit - openNow - FilesKeptBack) / FilesPerTask));
+}
+
+int64_t FreeAddressSpace(int64_t limit, const QByteArray &procSelfStatus) {
+  if (limit < 0) return -1;
+  int64_t used = 0;
+  for (const QByteArray &line : procSelfStatus.split('\n'))
+    if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return std::max<int64_t>(0, limit - used);
+}
+
+namespace {
+int64_t SoftLimit(int resource) {
+  struct rlimit limit {};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return int64_t(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<int64_t>::max())));
+}
+
+int OpenFiles() {
+  return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+QByteArray ProcSelfStatus() {
+  QFile file(QStringLiteral("/proc/self/status"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
 TFFBudget Measure(const QString &root) {
   TFFBudget budget;
-  const int64_t free = FreeMemory(root);
+  int64_t free = FreeMemory(root);
+  const int64_t addressSpace = FreeAddressSpace(SoftLimit(RLIMIT_AS), ProcSelfStatus());
+  if (addressSpace >= 0) free = free < 0 ? addressSpace : std::min(free, addressSpace);
+  budget.Tasks = TasksForFiles(SoftLimit(RLIMIT_NOFILE), OpenFiles());
   // Without readable reports memory is not limited (the cores still are).
   if (free >= 0) budget.MemoryBytes = std::max<int64_t>(1, int64_t(double(free) * TaskMemoryShare));
   budget.Cores = UsableCores(root, OnlineCores());

@@ -12,6 +12,7 @@
 struct TFFBudget {
   int64_t MemoryBytes = 0;  // what the running tasks may hold together; 0: no limit
   int Cores = 0;            // cores the running tasks share; 0: no limit, every task at once
+  int Tasks = 0;            // tasks the open-file limit lets run at once; 0: no limit
 };
 
 // The size of one task, for its memory estimate.
@@ -55,7 +56,21 @@ int CfsCores(const QByteArray &quota, const QByteArray &period);
 int64_t FreeMemory(const QString &root);
 // Cores the process may use: onlineCores, less where a group's cpu quota is lower.
 int UsableCores(const QString &root, int onlineCores);
-// The budget for the encoder's tasks: TaskMemoryShare of FreeMemory and UsableCores.
+// Files one running task holds open at its peak: its input, its output, and
+// room for what the libraries open beside them.
+constexpr int FilesPerTask = 4;
+// Files the process keeps for itself beyond what is open now (the probe's
+// files ahead of the tasks, the catalog, sockets).
+constexpr int FilesKeptBack = 16;
+// Tasks that fit under an open-file limit: (limit - open now - kept back)
+// / FilesPerTask, at least one; 0 without a limit (limit < 0).
+int TasksForFiles(int64_t limit, int openNow);
+// What the address-space limit (RLIMIT_AS) leaves the process beyond its
+// current size ("VmSize:" of /proc/self/status); -1 without a limit.
+int64_t FreeAddressSpace(int64_t limit, const QByteArray &procSelfStatus);
+
+// The budget for the encoder's tasks: TaskMemoryShare of FreeMemory (and of
+// the free address space under a limit), UsableCores, and TasksForFiles.
 TFFBudget Measure(const QString &root = QStringLiteral("/"));
 int OnlineCores();  // the cores this process may be scheduled on
 
