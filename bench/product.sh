@@ -15,6 +15,8 @@
 #   product.FIGURE: MEDIAN (min X, max Y)  peak memory: ...
 # Peak memory is the largest resident size of vconv-cli, and for ffmpeg the
 # sum over its processes when several run at once.
+# bench/pieces.sh (one long 1080p file converted in pieces side by side) and
+# bench/watermark.sh run after these figures.
 # $1: the Release build folder.
 set -euo pipefail
 build="$1"
@@ -192,6 +194,8 @@ echo "product.short-clip-command: $(command_line ff_h264)  (vconv-cli -p mp4_h26
 measure short-clip "$ROUNDS_SHORT" mp4_h264 ff_h264 "$short"
 echo "product.sixteen-files-command: 16 x $(command_line ff_h264) at once  (one vconv-cli -p mp4_h264 with the 16 files)"
 measure sixteen-files "$ROUNDS_MANY" mp4_h264 ff_h264 "$many"/clip*.mp4
+
+bash "$here/pieces.sh" "$build"
 
 if [ -f "$here/watermark.sh" ]; then
   bash "$here/watermark.sh" "$build"

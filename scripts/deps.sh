@@ -13,6 +13,7 @@ VCONV_PACKAGES=(
   qt6-translations-l10n
   desktop-file-utils appstream
   dbus
+  parallel lintian
 )
 
 vconv_missing_packages() {

@@ -3,6 +3,7 @@
 #include "EntyProfile.h"
 #include "UnitChooserDelegates.h"
 #include "UnitCommaText.h"
+#include "UnitElidedText.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QEvent>
@@ -143,6 +144,8 @@ void TFloatConvertForm::FormShow() {
   if (shown == entries) return;   // the same list: keep the selection as it was
   lstCatelog->clear();
   lstCatelog->addItems(entries);
+  for (int i = 0; i < lstCatelog->count(); ++i)
+    lstCatelog->item(i)->setToolTip(ParseCommaText(entries.at(i)).value(2));
   const int selected = entries.indexOf(LastCategoryText);
   if (selected >= 0) lstCatelog->setCurrentRow(selected);
 }
@@ -188,7 +191,10 @@ void TFloatConvertForm::ShowCategory(const QString &name) {
     if (const auto *profiles = PfDataAdapter->FindCategoryProfiles(name)) {
       for (size_t i = 0; i < profiles->size(); ++i) {
         auto *item = new QListWidgetItem(QStringLiteral("Profile%1").arg(i), lstProfiles);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>((*profiles)[i].get())));
+        const TProfile *profile = (*profiles)[i].get();
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(const_cast<TProfile *>(profile))));
+        // The lines may be cut in the list; the tool tip has them whole.
+        item->setToolTip(profile->Desc.isEmpty() ? profile->FullName : profile->FullName + QLatin1Char('\n') + profile->Desc);
       }
     }
   }
@@ -251,7 +257,6 @@ QString TFloatConvertForm::GbkPrefix(const QString &text, int maxBytes) {
   return text.left(end);
 }
 
-QString TFloatConvertForm::DescriptionLine(const QString &desc, const QFont &font) {
-  if (QFontMetrics(font).horizontalAdvance(desc) <= DescMaxWidth) return desc;
-  return GbkPrefix(desc, DescMaxBytes) + QStringLiteral("..");
+QString TFloatConvertForm::DescriptionLine(const QString &desc, const QFont &font, int width) {
+  return UnitElidedText::Elided(desc, QFontMetrics(font), width);
 }

@@ -39,9 +39,10 @@ class TFloatConvertForm : public QWidget {
   // The whole characters of text that fit in maxBytes of the GBK code page
   // (ASCII one byte, everything else two).
   static QString GbkPrefix(const QString &text, int maxBytes);
-  // The description line: cut to DescMaxBytes and ".." when wider than
-  // DescMaxWidth pixels in the given font, else the whole text.
-  static QString DescriptionLine(const QString &desc, const QFont &font);
+  // The description line: the whole text when it fits width pixels in the
+  // given font, else cut to the width with "…" at its end (the item's tool
+  // tip has it whole).
+  static QString DescriptionLine(const QString &desc, const QFont &font, int width = DescMaxWidth);
   static QFont WindowFont();   // 宋体, 13-pixel height
   static QFont ListFont();     // Microsoft Sans Serif, 12-pixel height
 

@@ -1,4 +1,5 @@
 #include "FRMQuickParams.h"
+#include "UnitElidedText.h"
 
 #include "EntyMediaInfo.h"
 #include "UnitParamLists.h"
@@ -77,7 +78,7 @@ void TQuickParamsFrm::CreateControls() {
                     const QString &caption) {
     label = new QLabel(caption, spnlQPContent);
     label->setObjectName(QString::fromLatin1(labelName));
-    combo = new QComboBox(spnlQPContent);
+    combo = new TElidedComboBox(spnlQPContent);
     combo->setObjectName(QString::fromLatin1(comboName));
     combo->setEnabled(false);
     form->addRow(label, combo);

@@ -2,10 +2,12 @@
 // its looks when selected or hovered. Its values and state are in
 // FRMVideoItem_State.cpp.
 #include "FRMVideoItem.h"
+#include "UnitElidedText.h"
 
 #include "UnitIcons.h"
 #include "UnitMediaProbe.h"
 #include "UnitPfDataAdapter.h"
+#include "UnitProfileIcons.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -18,7 +20,7 @@
 
 namespace {
 QLabel *NewLabel(QWidget *parent, const char *name, const QString &text) {
-  auto *label = new QLabel(text, parent);
+  auto *label = new TElidedLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setAlignment(Qt::AlignCenter);
   return label;
@@ -78,9 +80,9 @@ void TVidoeItemFrm::CreateControls() {
   imgProfile->setCursor(Qt::PointingHandCursor);
   imgProfile->setToolTip(QStringLiteral("选择转换方案"));
   imgProfile->setScaledContents(true);
-  const QString picture = PfDataAdapter ? PfDataAdapter->ResourceFile(QStringLiteral("mp4.png")) : QString();
-  QPixmap profilePicture(picture);
-  if (!profilePicture.isNull()) imgProfile->setPixmap(profilePicture);
+  imgProfile->setScaledContents(false);
+  imgProfile->setAlignment(Qt::AlignCenter);
+  ShowProfilePicture();
   lblProfileName = NewLabel(p, "lblProfileName", QStringLiteral("请选择转换方案"));
   lblProfileName->setWordWrap(true);
   lblSize_C = NewLabel(p, "lblSize_C", QStringLiteral("未知"));
@@ -207,7 +209,16 @@ void TVidoeItemFrm::SetEffectIcon(bool hasEffects) {
   btnPopupEffect->setToolTip(hasEffects ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
 }
 
+// The picture of the row's profile family (the plain video picture before
+// a profile is chosen).
+void TVidoeItemFrm::ShowProfilePicture() {
+  imgProfile->setPixmap(UnitProfileIcons::Picture(FItem ? FItem->Profile : nullptr, 42, imgProfile->devicePixelRatioF()));
+}
+
 bool TVidoeItemFrm::eventFilter(QObject *watched, QEvent *event) {
+  // Assigning a profile gives the picture the profile's hint: the picture
+  // follows.
+  if (watched == imgProfile && event->type() == QEvent::ToolTipChange) ShowProfilePicture();
   if (event->type() == QEvent::MouseButtonPress && watched == btnPopupEffect) {
     auto *mouse = static_cast<QMouseEvent *>(event);
     emit RowClicked(mouse->modifiers());

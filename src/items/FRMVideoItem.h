@@ -124,6 +124,7 @@ class TVidoeItemFrm : public QFrame {
   void resizeEvent(QResizeEvent *event) override;
 
  private:
+  void ShowProfilePicture();
   void CreateControls();
   void PlaceControls();
   void ShowThumbnail();

@@ -3,8 +3,10 @@
 #include "EntyProfile.h"
 #include "FMFloatConvert.h"
 #include "UnitCommaText.h"
+#include "UnitElidedText.h"
 #include "UnitIcons.h"
 #include "UnitPfDataAdapter.h"
+#include "UnitProfileIcons.h"
 
 #include <QFile>
 #include <QHash>
@@ -17,9 +19,11 @@ QString Resource(const QString &name) {
   return PfDataAdapter ? PfDataAdapter->ResourceFile(name) : QStringLiteral("Resource/") + name;
 }
 
+// One line from x to right; a text too long for it ends in "…".
 void WriteText(QPainter *painter, int x, int y, int right, const QString &text) {
-  painter->drawText(QRect(x, y, qMax(0, right - x), painter->fontMetrics().height()),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  const int width = qMax(0, right - x);
+  painter->drawText(QRect(x, y, width, painter->fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    UnitElidedText::Elided(text, painter->fontMetrics(), width));
 }
 }  // namespace
 
@@ -40,7 +44,8 @@ void TCategoryItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
   const QPixmap picture = Picture(parts.value(1).toInt());
   painter->save();
   painter->fillRect(r, Qt::white);
-  QColor fontColor(119, 119, 119);
+  // Dark enough not to be taken for a disabled entry.
+  QColor fontColor(51, 51, 51);
   if (option.state & QStyle::State_Selected) {
     painter->fillRect(QRect(QPoint(r.left() + 24, r.top()), r.bottomRight()), kSelectedBrush);
     fontColor = Qt::black;
@@ -56,18 +61,8 @@ QSize TCategoryItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModel
   return QSize(0, ItemHeight);   // as wide as the list
 }
 
-QPixmap TProfileItemDelegate::Picture() {
-  static QString loadedFrom;
-  static QPixmap picture;
-  const QString file = Resource(QStringLiteral("mp4.jpg"));
-  if (file != loadedFrom) {
-    loadedFrom = file;
-    picture = QPixmap(file);
-    // Keep the picture inside its row, whatever size the installation ships.
-    if (!picture.isNull() && picture.height() > ItemHeight - 8)
-      picture = picture.scaledToHeight(ItemHeight - 8, Qt::SmoothTransformation);
-  }
-  return picture;
+QPixmap TProfileItemDelegate::Picture(const TProfile *profile, qreal pixelRatio) {
+  return UnitProfileIcons::Picture(profile, ItemHeight - 8, pixelRatio);
 }
 
 void TProfileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -80,7 +75,7 @@ void TProfileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
     return;
   }
-  const QPixmap picture = Picture();
+  const QPixmap picture = Picture(p, painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
   QColor fontColor(91, 91, 91);
   if (option.state & QStyle::State_Selected) {
     painter->fillRect(QRect(QPoint(r.left() + 40, r.top()), r.bottomRight()), kSelectedBrush);
@@ -89,10 +84,10 @@ void TProfileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
   if (!picture.isNull()) painter->drawPixmap(r.left() + 4, r.top() + 4, picture);
   painter->setPen(fontColor);
   painter->setFont(option.font);
-  const int x = r.left() + picture.width() + 10;
+  const int x = r.left() + ItemHeight - 8 + 10;
   WriteText(painter, x, r.top() + 6, r.right(), p->FullName);
   WriteText(painter, x, r.top() + 25, r.right(),
-            TFloatConvertForm::DescriptionLine(p->Desc, TFloatConvertForm::WindowFont()));
+            TFloatConvertForm::DescriptionLine(p->Desc, painter->font(), qMax(0, r.right() - x)));
   painter->restore();
 }
 

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+class TProfile;
+
 // A category: its picture and view name; the selected item is filled light
 // blue to the right of the picture.
 class TCategoryItemDelegate : public QStyledItemDelegate {
@@ -25,5 +27,6 @@ class TProfileItemDelegate : public QStyledItemDelegate {
   static constexpr int ItemHeight = 44;
   void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-  static QPixmap Picture();   // Resource/mp4.jpg, the same for every profile
+  // The picture of the profile's family, drawn (UnitProfileIcons).
+  static QPixmap Picture(const TProfile *profile, qreal pixelRatio = 1.0);
 };

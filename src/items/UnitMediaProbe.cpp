@@ -43,6 +43,16 @@ QImage TurnUpright(const QImage &image, int rotation) {
 }
 }  // namespace
 
+// Hours, minutes and seconds; a clip shorter than a second shows its tenths
+// too (00:00:00.5), so it does not look empty.
+static QString LengthText(int64_t duration) {
+  if (duration > 0 && duration < 1000000) {
+    const int64_t tenths = qMax<int64_t>(1, (duration + 50000) / 100000);
+    if (tenths < 10) return QStringLiteral("00:00:00.%1").arg(tenths);
+  }
+  return TPFTools::FormatTime(qMax<int64_t>(duration, 0)).left(8);
+}
+
 TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   TProbeResult result;
   item.InfoText = decoder.FileInfoText();
@@ -52,7 +62,7 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
 
   const TFileStreamInfo info = decoder.ReadFileInfo();
   result.Duration = info.Duration;
-  item.LengthText = TPFTools::FormatTime(qMax<int64_t>(result.Duration, 0)).left(8);
+  item.LengthText = LengthText(result.Duration);
 
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);

@@ -1,4 +1,5 @@
 #include "UnitParamLists.h"
+#include "UnitElidedText.h"
 
 #include <QLabel>
 
@@ -52,7 +53,7 @@ void AddLabelledList(QWidget *page, QLabel *&label, QComboBox *&combo, const cha
                      const QString &caption) {
   label = new QLabel(caption, page);
   label->setObjectName(QString::fromLatin1(labelName));
-  combo = new QComboBox(page);
+  combo = new TElidedComboBox(page);
   combo->setObjectName(QString::fromLatin1(comboName));
   combo->setEnabled(false);
 }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -97,14 +98,31 @@ TMainApp::~TMainApp() {
 }
 
 void TMainApp::BuildLayout() {
-  auto *client = new QWidget(this);
-  client->setObjectName(QStringLiteral("MainClient"));
-  client->setFixedSize(980, 690);
-  setCentralWidget(client);
+  // The design size is the client's least size; on a smaller screen (or at a
+  // large scale factor) the window stays inside the screen and scrolls.
+  scrlbxMain = new QScrollArea(this);
+  scrlbxMain->setObjectName(QStringLiteral("scrlbxMain"));
+  scrlbxMain->setFrameShape(QFrame::NoFrame);
+  scrlbxMain->setWidgetResizable(true);
+  setCentralWidget(scrlbxMain);
 
-  panelContent = new QWidget(client);
+  clientMain = new QWidget;
+  clientMain->setObjectName(QStringLiteral("MainClient"));
+  clientMain->setMinimumSize(DesignClientSize);
+  scrlbxMain->setWidget(clientMain);
+  auto *clientLayout = new QVBoxLayout(clientMain);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  clientLayout->setSpacing(2);
+  panelToolBar = new QWidget(clientMain);
+  panelToolBar->setObjectName(QStringLiteral("panelToolBar"));
+  panelToolBar->setFixedHeight(60);
+  auto *toolBarLayout = new QHBoxLayout(panelToolBar);
+  toolBarLayout->setContentsMargins(0, 0, 0, 0);
+  clientLayout->addWidget(panelToolBar);
+
+  panelContent = new QWidget(clientMain);
   panelContent->setObjectName(QStringLiteral("panelContent"));
-  panelContent->setGeometry(0, 62, 980, 690 - 62);
+  clientLayout->addWidget(panelContent, 1);
 
   spltrMain = new QSplitter(Qt::Horizontal, panelContent);
   spltrMain->setObjectName(QStringLiteral("spltrMain"));
@@ -135,16 +153,46 @@ void TMainApp::BuildLayout() {
   spltrMain->setSizes({980 - 236 - 3, 236, 224});
   spltrMain->handle(1)->setObjectName(QStringLiteral("spltr1"));
   spltrMain->handle(2)->setObjectName(QStringLiteral("spltr2"));
+  FitIntoScreen();
+}
 
-  adjustSize();
-  setFixedSize(sizeHint());
-  if (QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+QSize TMainApp::WantedSize() const {
+  return clientMain->minimumSize() + QSize(0, menuBar()->sizeHint().height());
+}
+
+QRect TMainApp::PlaceInArea(const QRect &available, const QSize &wanted, const QMargins &frame) {
+  const QSize room = (available.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))
+                         .expandedTo(QSize(1, 1));
+  const QSize size = wanted.boundedTo(room);
+  const int outerWidth = size.width() + frame.left() + frame.right();
+  const int outerHeight = size.height() + frame.top() + frame.bottom();
+  const int x = available.x() + qMax(0, (available.width() - outerWidth) / 2) + frame.left();
+  const int y = available.y() + qMax(0, (available.height() - outerHeight) / 2) + frame.top();
+  return QRect(QPoint(x, y), size);
+}
+
+// Sized to the design where the screen allows it, never beyond the screen's
+// free area, and centred in it with the title bar on the screen.
+void TMainApp::FitIntoScreen() {
+  const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const QRect inner = geometry(), outer = frameGeometry();
+  const QMargins frame = isVisible() ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                     : QMargins();
+  const QRect placed = PlaceInArea(available, WantedSize(), frame);
+  setMinimumSize(QSize(480, 320).boundedTo(placed.size()));
+  resize(placed.size());
+  move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void TMainApp::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
   if (!FFramesCreated) FormShow();
+  // The window manager's frame is known once the window is shown.
+  if (!frameGeometry().isEmpty() && screen() && !screen()->availableGeometry().contains(frameGeometry()))
+    FitIntoScreen();
 }
 
 void TMainApp::FormShow() {

@@ -5,15 +5,18 @@
 class QAction;
 class QFileDialog;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class TItmDetailFM;
 class TMediaInfo;
 class TProfile;
 class TVideoListFrm;
 
-// The main window: client area 980 x 690, fixed size, centred. A tool bar
-// frame on top and, from y = 62, three columns: the list and control panel,
-// the quick parameters and preview, and the (hidden) parameter pages.
+// The main window: a client of at least 980 x 690 (wider by the parameter
+// column once the frames exist), inside a scroll area so that the window
+// always fits the screen's free area; resizable and centred on the screen. A
+// tool bar frame on top and, from y = 62, three columns: the list and control
+// panel, the quick parameters and preview, and the parameter pages.
 class TMainApp : public QMainWindow {
   Q_OBJECT
  public:
@@ -48,6 +51,16 @@ class TMainApp : public QMainWindow {
   // when the window is freed.
   void EndOnSignal(int code);
 
+  static constexpr QSize DesignClientSize{980, 690};
+  // The window's place (client area) inside a screen's free area: the wanted
+  // size bounded by the area less the window frame, centred, never above or
+  // left of the area.
+  static QRect PlaceInArea(const QRect &available, const QSize &wanted, const QMargins &frame);
+  void FitIntoScreen();
+
+  QScrollArea *scrlbxMain = nullptr;
+  QWidget *clientMain = nullptr;
+  QWidget *panelToolBar = nullptr;   // holds the tool bar frame
   QWidget *panelContent = nullptr;
   QWidget *panelLeft = nullptr;
   QWidget *panelPlay = nullptr;
@@ -134,9 +147,11 @@ class TMainApp : public QMainWindow {
  protected:
   void showEvent(QShowEvent *event) override;    // FormShow on the first show
   void closeEvent(QCloseEvent *event) override;  // FormCloseQuery
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   void BuildLayout();
+  QSize WantedSize() const;
   void FormShow();
   void CreateFrames();        // FMMain_Frames.cpp
   void FreeFramesOnClose();   // FMMain_Frames.cpp

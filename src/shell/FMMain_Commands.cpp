@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -31,15 +32,15 @@ void TMainApp::actAddFileExecute() {
   if (dlgOpenMain->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpenMain->selectedFiles();
   if (files.isEmpty()) return;
-  actClearAll->setEnabled(true);
-  actSelectAll->setEnabled(true);
-  if (TVideoListFrm *list = List()) list->AddFiles(files);
+  // In natural order, like drops and folders, whatever order the dialog
+  // hands them over in.
+  AddMediaPaths(files);
 }
 
 void TMainApp::actAddDicExecute() {
   QString folder;
   if (!TPFTools::BrowseForFolder(this, QStringLiteral("Add Media Folder"), QStringLiteral(" "), folder)) return;
-  if (TVideoListFrm *list = List()) list->AddPaths({folder});
+  AddMediaPaths({folder});
 }
 
 void TMainApp::AddMediaPaths(const QStringList &paths) {
@@ -157,9 +158,21 @@ void TMainApp::actPopupCvtWndExecute() {
   static_cast<TFloatConvertForm *>(FFloatConvert)->PopupAt(topLeft);
 }
 
-void TMainApp::actAboutUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
-void TMainApp::actContactUsExecute() { UnitLinks::OpenInShell(UnitLinks::ContactPage()); }
-void TMainApp::actHelpOnlineExecute() { UnitLinks::OpenInShell(UnitLinks::OnlineGuide()); }
+void TMainApp::actAboutUsExecute() { UnitLinks::OpenOrReport(this, UnitLinks::ContactPage()); }
+void TMainApp::actContactUsExecute() { UnitLinks::OpenOrReport(this, UnitLinks::ContactPage()); }
+void TMainApp::actHelpOnlineExecute() { UnitLinks::OpenOrReport(this, UnitLinks::OnlineGuide()); }
+
+// Delete on a row that is converting: the remove command is off for it; say why.
+void TMainApp::keyPressEvent(QKeyEvent *event) {
+  const TMediaInfo *item = PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr;
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !actRmvItem->isEnabled() && item &&
+      item->Converting) {
+    event->accept();
+    QMessageBox::information(this, windowTitle(), QStringLiteral("“%1”正在转换，不能移除。\n请先停止转换再移除。").arg(item->FileName));
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
 
 // --- the enabling rules ----------------------------------------------------
 

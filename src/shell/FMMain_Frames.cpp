@@ -24,31 +24,25 @@ namespace {
 // squeezing the conversion list.
 void ShowParamsColumn(TMainApp *window) {
   const int column = 224 + window->spltrMain->handleWidth();
-  QWidget *client = window->centralWidget();
-  const int width = client->width() + column;
-  client->setFixedSize(width, client->height());
-  window->panelContent->setGeometry(0, 62, width, client->height() - 62);
-  if (window->FToolBar) window->FToolBar->setGeometry(0, 0, width, 60);
+  const int width = TMainApp::DesignClientSize.width() + column;
+  window->clientMain->setMinimumWidth(width);
   window->panelParams->show();
   window->spltrMain->setSizes({width - 236 - 224 - 2 * window->spltrMain->handleWidth(), 236, 224});
-  if (window->layout()) window->layout()->activate();
-  window->setFixedSize(window->sizeHint());
-  if (QScreen *screen = window->screen())
-    window->move(screen->availableGeometry().center() - window->rect().center());
+  window->FitIntoScreen();
 }
 }  // namespace
 
 void TMainApp::CreateFrames() {
   // 1. Tool bar, on top of the window above panelContent.
   FToolBar = new TToolBarFrm(this);
-  FToolBar->setParent(centralWidget());
-  FToolBar->setGeometry(0, 0, 980, 60);
-  FToolBar->show();
+  panelToolBar->layout()->addWidget(FToolBar);
   // 2. Conversion list at the top of panelLeft; 3. control panel below it.
   FVideoList = new TVideoListFrm;
-  FVideoList->setFixedHeight(514);
-  panelLeft->layout()->addWidget(FVideoList);
+  FVideoList->setMinimumHeight(514);
+  static_cast<QBoxLayout *>(panelLeft->layout())->addWidget(FVideoList, 1);
   FCtrlPanel = new TCtrlPanelFrm(this);
+  FCtrlPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  FCtrlPanel->setFixedHeight(TCtrlPanelFrm::DesignHeight);
   panelLeft->layout()->addWidget(FCtrlPanel);
   // 4. Quick parameters at the top of panelPlay; 5. preview at its bottom.
   auto *quickParams = new TQuickParamsFrm;

@@ -204,20 +204,19 @@ const QList<TShortcutDef> &ShortcutDefs() {
 }
 }  // namespace
 
-// The commands own the keys, active anywhere in the main window. Their menu
-// items show the same keys but answer them only while their menu is open,
-// so no key is ever claimed twice.
+// Each key belongs to its command alone, active anywhere in the main window.
+// The menu items linked to it only show the key (the text after the tab), so
+// no second shortcut ever competes for it.
 void TMainApp::AssignShortcuts() {
   for (const TShortcutDef &def : ShortcutDefs()) {
     QAction *command = FindAction(QString::fromLatin1(def.Command));
     command->setShortcuts(def.Keys);
     command->setShortcutContext(Qt::WindowShortcut);
     addAction(command);
+    const QString keyText = def.Keys.front().toString(QKeySequence::NativeText);
     for (const QString &name : def.MenuItems) {
-      if (auto *item = findChild<QAction *>(name)) {
-        item->setShortcuts(def.Keys);
-        item->setShortcutContext(Qt::WidgetShortcut);
-      }
+      if (auto *item = findChild<QAction *>(name))
+        item->setText(item->text() + QLatin1Char('\t') + keyText);
     }
   }
 }

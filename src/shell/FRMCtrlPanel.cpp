@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 const char *const kPathError = "路径不存在或发生错误!";
@@ -49,7 +50,17 @@ TCtrlPanelFrm::TCtrlPanelFrm(TMainApp *owner, QWidget *parent) : QFrame(parent),
   resize(DesignWidth, DesignHeight);
 
   CreateOutputFolder(PfDataAdapter->OutputFolder);
-  connect(edtOutputBro, &QLineEdit::textChanged, this, [this] { edtOutputBroChange(); });
+  // A folder typed or pasted by the user is checked when the editing ends
+  // (Enter, or the focus leaving the box): a path being typed is no folder
+  // yet. A text the program puts in (the browse button, start-up) is checked
+  // at once.
+  connect(edtOutputBro, &QLineEdit::textEdited, this, [this] { FEditPending = true; });
+  connect(edtOutputBro, &QLineEdit::textChanged, this, [this] {
+    if (!FEditPending) edtOutputBroChange();
+  });
+  connect(edtOutputBro, &QLineEdit::editingFinished, this, [this] {
+    if (std::exchange(FEditPending, false)) edtOutputBroChange();
+  });
   edtOutputBro->setText(PfDataAdapter->OutputFolder);
 
   PfDataAdapter->RegisterProfileListener(0, [this](TProfile *p) { ProfileChanged(p); }, this);
@@ -201,15 +212,20 @@ void TCtrlPanelFrm::OpenProfileChooser() {
 
 void TCtrlPanelFrm::btnOutputOpenClick() {
   const QString folder = edtOutputBro->text();
-  if (IsFolder(folder)) UnitLinks::OpenFolderInShell(folder);
+  if (IsFolder(folder)) UnitLinks::OpenFolderInShell(window(), folder);
   else ShowPathError();
 }
 
 void TCtrlPanelFrm::btnOutputBrowseClick() {
   QString folder;
   // The picker opens at the output folder shown (else the last or the documents folder).
+  // The picker takes the focus from the box: a path being typed there is
+  // replaced by the folder picked, or checked when the picker is cancelled.
+  const bool typed = std::exchange(FEditPending, false);
   if (TPFTools::BrowseForFolder(window(), QStringLiteral("选择输出文件目录"), edtOutputBro->text(), folder))
     edtOutputBro->setText(folder);
+  else if (typed)
+    edtOutputBroChange();
 }
 
 void TCtrlPanelFrm::edtOutputBroChange() {
@@ -219,12 +235,14 @@ void TCtrlPanelFrm::edtOutputBroChange() {
     PfDataAdapter->SetOutputFolder(text);
     return;
   }
-  ShowPathError();
   // Putting the hub's folder back is no new change, even when that folder is
-  // itself missing (the default folder could not be created at start).
+  // itself missing (the default folder could not be created at start). It is
+  // back before the message takes the focus away from the box.
   FRestoringFolder = true;
+  FEditPending = false;
   edtOutputBro->setText(PfDataAdapter->OutputFolder);
   FRestoringFolder = false;
+  ShowPathError();
 }
 
 void TCtrlPanelFrm::ShowPathError() {

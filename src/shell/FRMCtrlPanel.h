@@ -66,4 +66,5 @@ class TCtrlPanelFrm : public QFrame {
 
   TMainApp *FOwner;
   bool FRestoringFolder = false;
+  bool FEditPending = false;   // the user has edited the folder box since its last check
 };

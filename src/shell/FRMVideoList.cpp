@@ -94,6 +94,9 @@ void TVideoListFrm::CreateControls() {
   const int widths[] = {108, 160, 60, 80, 166, 68, 100};
   for (int i = 0; i < 7; ++i) shdrcntrlHeader->resizeSection(i, widths[i]);
   shdrcntrlHeader->setEnabled(false);
+  // The stretched last section changes when the header first shows or is
+  // resized; the rows follow every change of a section, whenever it comes.
+  connect(shdrcntrlHeader, &QHeaderView::sectionResized, this, [this] { AlignRowsToHeader(); });
 
   scrlbxVLContent = new QScrollArea(this);
   scrlbxVLContent->setObjectName(QStringLiteral("scrlbxVLContent"));

@@ -4,11 +4,11 @@
 
 #include "FMMain.h"
 #include "FRMVideoItem.h"
+#include "UnitLinks.h"
 #include "UnitTools.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -121,9 +121,17 @@ void TVideoListFrm::dropEvent(QDropEvent *event) {
 
 // --- header and rows in line --------------------------------------------
 
+// The last section stretches to the header's edge. Until the header has
+// handled its own resize (a list resized while hidden, then shown) its size
+// is the old one, so it is taken from the header's width.
 QVector<int> TVideoListFrm::ColumnWidths() const {
   QVector<int> widths;
-  for (int i = 0; i < shdrcntrlHeader->count(); ++i) widths << shdrcntrlHeader->sectionSize(i);
+  const int count = shdrcntrlHeader->count();
+  for (int i = 0; i < count; ++i) widths << shdrcntrlHeader->sectionSize(i);
+  if (count > 0 && shdrcntrlHeader->stretchLastSection()) {
+    const int rest = shdrcntrlHeader->width() - shdrcntrlHeader->sectionPosition(count - 1);
+    if (rest > 0) widths.back() = qMax(rest, shdrcntrlHeader->minimumSectionSize());
+  }
   return widths;
 }
 
@@ -159,12 +167,12 @@ QMenu *TVideoListFrm::RowMenu(TVidoeItemFrm *row) {
   open->setObjectName(QStringLiteral("pmItemOpenOutput"));
   open->setEnabled(exists);
   connect(open, &QAction::triggered, this,
-          [output] { QDesktopServices::openUrl(QUrl::fromLocalFile(output)); });
+          [this, output] { UnitLinks::OpenOrReport(this, QUrl::fromLocalFile(output)); });
   QAction *folder = FRowMenu->addAction(QStringLiteral("打开所在文件夹"));
   folder->setObjectName(QStringLiteral("pmItemShowOutput"));
   folder->setEnabled(exists);
   connect(folder, &QAction::triggered, this,
-          [output] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(output).absolutePath())); });
+          [this, output] { UnitLinks::OpenFolderInShell(this, QFileInfo(output).absolutePath()); });
   return FRowMenu;
 }
 

@@ -7,10 +7,23 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <exception>
 
-TVConvApplication::TVConvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TVConvApplication::TVConvApplication(int &argc, char **argv) : QApplication(argc, argv) { KeepSettingsPrivate(); }
+
+QString TVConvApplication::KeepSettingsPrivate() {
+  // Qt's file dialogs remember their last folder and column widths in the
+  // user's settings; this program stores nothing, so whatever Qt writes goes
+  // to a folder of this run, removed when the program ends.
+  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vconv-run-XXXXXX"));
+  if (!folder.isValid()) return QString();
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, folder.path());
+  return folder.path();
+}
 
 bool TVConvApplication::notify(QObject *receiver, QEvent *event) {
   try {

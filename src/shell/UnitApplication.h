@@ -10,6 +10,11 @@ class TVConvApplication : public QApplication {
   TVConvApplication(int &argc, char **argv);
   bool notify(QObject *receiver, QEvent *event) override;
 
+  // Points the user settings Qt keeps for itself (the file dialogs' last
+  // folder) at a folder of this run only; returns that folder. The
+  // constructor calls it, before any settings are read.
+  static QString KeepSettingsPrivate();
+
   // Shows the text of an error that no handler caught.
   static void ShowException(const QString &text);
 

@@ -115,24 +115,36 @@ void TestFloatConvert::gbkPrefix() {
 void TestFloatConvert::descriptionLine_data() {
   QTest::addColumn<QString>("desc");
   QTest::addColumn<int>("pixelSize");
-  QTest::addColumn<QString>("expected");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("cut");
   const QChar zhong(0x4E2D);
-  // At 16 pixels 30 Chinese characters are wider than 450 pixels: cut.
-  QTest::newRow("30 chinese, wide") << QString(30, zhong) << 16 << QString(24, zhong) + "..";
-  QTest::newRow("40 chinese") << QString(40, zhong) << 13 << QString(24, zhong) + "..";
-  QTest::newRow("narrow stays whole") << QString(20, zhong) << 13 << QString(20, zhong);
-  QTest::newRow("long latin") << QString(120, 'w') << 13 << QString(48, 'w') + "..";
+  QTest::newRow("30 chinese, wide") << QString(30, zhong) << 16 << 450 << true;
+  QTest::newRow("40 chinese") << QString(40, zhong) << 13 << 450 << true;
+  QTest::newRow("narrow stays whole") << QString(20, zhong) << 13 << 450 << false;
+  QTest::newRow("long latin") << QString(120, 'w') << 13 << 450 << true;
+  QTest::newRow("the list's own room") << QStringLiteral("适用于大多数播放器的 H.264 视频, AAC 音频, 高清画质") << 13 << 240 << true;
+  QTest::newRow("empty") << QString() << 13 << 240 << false;
 }
 
+// A description wider than its room ends in "…" and fits the room.
 void TestFloatConvert::descriptionLine() {
   QFETCH(QString, desc);
   QFETCH(int, pixelSize);
-  QFETCH(QString, expected);
+  QFETCH(int, width);
+  QFETCH(bool, cut);
   QFont font = TFloatConvertForm::WindowFont();
   font.setPixelSize(pixelSize);
-  const bool wide = QFontMetrics(font).horizontalAdvance(desc) > TFloatConvertForm::DescMaxWidth;
-  QCOMPARE(wide, expected.endsWith(".."));   // the table assumes these widths
-  QCOMPARE(TFloatConvertForm::DescriptionLine(desc, font), expected);
+  const QFontMetrics metrics(font);
+  QCOMPARE(metrics.horizontalAdvance(desc) > width, cut);   // the table assumes these widths
+  const QString line = TFloatConvertForm::DescriptionLine(desc, font, width);
+  QVERIFY(metrics.horizontalAdvance(line) <= width);
+  if (!cut) {
+    QCOMPARE(line, desc);
+    return;
+  }
+  QVERIFY2(line.endsWith(QChar(0x2026)), qPrintable(line));
+  QVERIFY(desc.startsWith(line.chopped(1)));
+  QVERIFY(line.size() > 5);
 }
 
 void TestFloatConvert::hoverSwitchesCategoriesWithoutRefill() {

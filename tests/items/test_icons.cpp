@@ -1,6 +1,10 @@
 // The drawn icons: every index of every list has a picture of its list's
 // size, and the disabled twins are grey.
+#include "EntyAudioCodc.h"
+#include "EntyProfile.h"
+#include "EntyVideoCodc.h"
 #include "UnitIcons.h"
+#include "UnitProfileIcons.h"
 
 #include <QImage>
 #include <QtTest>
@@ -29,6 +33,9 @@ class TestIcons : public QObject {
   void everyIndexIsDrawn_data();
   void everyIndexIsDrawn();
   void outsideIndexes();
+  void profileFamilies_data();
+  void profileFamilies();
+  void familiesLookDifferent();
 };
 
 void TestIcons::everyIndexIsDrawn_data() {
@@ -69,6 +76,71 @@ void TestIcons::outsideIndexes() {
   const QIcon pause = UnitIcons::Main43Icon(6);
   QVERIFY(pause.pixmap(43, 43, QIcon::Disabled).toImage() != pause.pixmap(43, 43, QIcon::Normal).toImage());
   QCOMPARE(UnitIcons::PlayBig().size(), QSize(70, 70));
+}
+
+
+namespace {
+std::unique_ptr<TProfile> MakeProfile(const QString &catalog, const QString &name, const QString &ext, bool video) {
+  auto p = std::make_unique<TProfile>();
+  p->Catalog = catalog;
+  p->Name = name;
+  p->ExtName = ext;
+  if (video) p->VideoCodecs.push_back(std::make_unique<TVideoCodc>());
+  p->AudioCodecs.push_back(std::make_unique<TAudioCodc>());
+  return p;
+}
+using UnitProfileIcons::TFamily;
+}  // namespace
+
+Q_DECLARE_METATYPE(UnitProfileIcons::TFamily)
+
+void TestIcons::profileFamilies_data() {
+  QTest::addColumn<QString>("catalog");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("ext");
+  QTest::addColumn<bool>("video");
+  QTest::addColumn<TFamily>("family");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("mp4") << "common" << "MP4" << "mp4" << true << TFamily::Video << "MP4";
+  QTest::newRow("mkv, hd") << "hd" << "MKV" << "mkv" << true << TFamily::Video << "MKV";
+  QTest::newRow("dvd") << "disc" << "DVD" << "mpg" << true << TFamily::Disc << "DVD";
+  QTest::newRow("phone") << "phone" << "Phone" << "mp4" << true << TFamily::Phone << "MP4";
+  QTest::newRow("tablet") << "tablet" << "Pad" << "mp4" << true << TFamily::Tablet << "MP4";
+  QTest::newRow("player") << "player" << "MP5" << "avi" << true << TFamily::Player << "AVI";
+  QTest::newRow("console") << "console" << "PSP" << "mp4" << true << TFamily::Console << "MP4";
+  QTest::newRow("mp3") << "audio" << "MP3" << "mp3" << false << TFamily::Audio << "MP3";
+  QTest::newRow("sound only elsewhere") << "common" << "M4A" << "m4a" << false << TFamily::Audio << "M4A";
+}
+
+void TestIcons::profileFamilies() {
+  QFETCH(QString, catalog);
+  QFETCH(QString, name);
+  QFETCH(QString, ext);
+  QFETCH(bool, video);
+  QFETCH(TFamily, family);
+  QFETCH(QString, label);
+  const auto profile = MakeProfile(catalog, name, ext, video);
+  QCOMPARE(UnitProfileIcons::FamilyOf(*profile), family);
+  QCOMPARE(UnitProfileIcons::LabelOf(*profile), label);
+  const QPixmap picture = UnitProfileIcons::Picture(profile.get(), 42, 2.0);
+  QCOMPARE(picture.size(), QSize(84, 84));   // sharp at scale 2
+  QCOMPARE(picture.deviceIndependentSize(), QSizeF(42, 42));
+}
+
+// MP4, DVD, a phone and MP3 no longer share one picture.
+void TestIcons::familiesLookDifferent() {
+  const auto mp4 = MakeProfile("common", "MP4", "mp4", true);
+  const auto dvd = MakeProfile("disc", "DVD", "mpg", true);
+  const auto phone = MakeProfile("phone", "Phone", "mp4", true);
+  const auto mp3 = MakeProfile("audio", "MP3", "mp3", false);
+  const auto mkv = MakeProfile("common", "MKV", "mkv", true);
+  QList<QImage> images;
+  for (const TProfile *p : {mp4.get(), dvd.get(), phone.get(), mp3.get(), mkv.get()})
+    images << UnitProfileIcons::Picture(p, 36).toImage();
+  for (int i = 0; i < images.size(); ++i) {
+    QVERIFY(!images[i].isNull());
+    for (int j = i + 1; j < images.size(); ++j) QVERIFY2(images[i] != images[j], qPrintable(QStringLiteral("%1 = %2").arg(i).arg(j)));
+  }
 }
 
 QTEST_MAIN(TestIcons)

@@ -65,6 +65,8 @@ void TestProbe::probeFixtures_data() {
   QTest::newRow("rotated: the upright size") << "bandsrotated.mp4" << "00:00:02" << "240x320" << true;
   QTest::newRow("picture") << "picture.png" << "00:00:00" << "320x240" << true;
   QTest::newRow("no duration") << "noduration.h264" << "00:00:00" << "" << true;
+  QTest::newRow("half a second: tenths") << "short.mp4" << "00:00:00.5" << "320x240" << true;
+  QTest::newRow("0.3 s of sound: tenths") << "short.wav" << "00:00:00.3" << "" << false;
 }
 
 void TestProbe::probeFixtures() {

@@ -16,13 +16,14 @@ struct TBoard {
 
   explicit TBoard(TFFBudget budget) : Admission(budget) {}
 
-  void Ask(int task, int64_t bytes, const void *owner = nullptr) {
+  void Ask(int task, int64_t bytes, const void *owner = nullptr, int maxPieces = 1) {
     Tickets[task] = Admission.Ask(
         owner ? owner : &Owner1, [bytes](int, int) { return bytes; },
         [this, task](int threads) {
           Started << task;
           Threads[task] = threads;
-        });
+        },
+        maxPieces);
   }
   void End(int task) { Admission.Drop(Tickets.value(task)); }
 };
@@ -45,6 +46,7 @@ class TestAdmission : public QObject {
   void droppingAWaitingTaskLetsTheNextOneGo();
   void threadsFollowTheTasksThatRunTogether();
   void fewerThreadsWhenOnlyThatFits();
+  void aTaskAloneGetsPiecesThatFit();
 };
 
 // Each row: the budget, the task sizes, then the tasks that end one after
@@ -159,6 +161,41 @@ void TestAdmission::fewerThreadsWhenOnlyThatFits() {
   // 200 + 2700 did not fit; one thread each, 200 + 400 did.
   QCOMPARE(threads, (QList<int>{12, 1}));
   QCOMPARE(admission.MemoryInUse(), int64_t(600));
+}
+
+// A task that can be cut gets a piece for every two idle cores while its
+// pieces' memory fits, each piece a thread share as if the pieces were tasks.
+void TestAdmission::aTaskAloneGetsPiecesThatFit() {
+  TBoard roomy(Budget(0, 8));
+  roomy.Ask(0, 100, nullptr, 6);
+  roomy.Admission.Admit();
+  QCOMPARE(roomy.Admission.Pieces(roomy.Tickets[0]), 4);
+  QCOMPARE(roomy.Threads[0], ffbudget::ThreadsPerTask(8, 4));
+  QCOMPARE(roomy.Admission.MemoryInUse(), qint64(400));
+
+  TBoard tight(Budget(250, 8));
+  tight.Ask(0, 100, nullptr, 6);
+  tight.Admission.Admit();
+  QCOMPARE(tight.Admission.Pieces(tight.Tickets[0]), 2);
+  QCOMPARE(tight.Admission.MemoryInUse(), qint64(200));
+
+  TBoard busy(Budget(0, 8));
+  for (int t = 0; t < 6; ++t) busy.Ask(t, 100);
+  busy.Ask(6, 100, nullptr, 6);
+  busy.Admission.Admit();
+  QCOMPARE(busy.Started.size(), 7);
+  QCOMPARE(busy.Admission.Pieces(busy.Tickets[6]), 1);  // the seven share the cores
+  QCOMPARE(busy.Admission.Pieces(busy.Tickets[0]), 1);
+
+  // A task asked after a pieced one counts its pieces as tasks on the cores.
+  TBoard after(Budget(0, 8));
+  after.Ask(0, 100, nullptr, 6);
+  after.Admission.Admit();
+  after.Ask(1, 100, nullptr, 6);
+  after.Admission.Admit();
+  QCOMPARE(after.Admission.Pieces(after.Tickets[0]), 4);
+  QCOMPARE(after.Admission.Pieces(after.Tickets[1]), 2);
+  QCOMPARE(after.Threads[1], ffbudget::ThreadsPerTask(8, 6));
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)

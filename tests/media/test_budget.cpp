@@ -58,6 +58,8 @@ class TestBudget : public QObject {
   void threadsShareTheCores_data();
   void threadsShareTheCores();
   void shareSplitsBetweenDecoderAndEncoder();
+  void idleCoresGoToPieces_data();
+  void idleCoresGoToPieces();
   void estimateFollowsFrameSizeEncoderAndThreads();
   void limitsOfTheProcess_data();
   void limitsOfTheProcess();
@@ -247,6 +249,30 @@ void TestBudget::threadsShareTheCores() {
 
 // A share goes mostly to the encoder; alone (0) or at one thread it is not
 // split. Streams get threads of their own alone or with cores to spare.
+void TestBudget::idleCoresGoToPieces_data() {
+  QTest::addColumn<int>("cores");
+  QTest::addColumn<int>("others");
+  QTest::addColumn<int>("maxPieces");
+  QTest::addColumn<int>("pieces");
+  QTest::newRow("alone on 8") << 8 << 0 << 15 << 4;
+  QTest::newRow("alone on 15") << 15 << 0 << 15 << 7;
+  QTest::newRow("the source allows fewer") << 8 << 0 << 2 << 2;
+  QTest::newRow("not to be cut") << 8 << 0 << 1 << 1;
+  QTest::newRow("beside four others on 8") << 8 << 4 << 15 << 2;
+  QTest::newRow("one piece's cores idle") << 8 << 6 << 15 << 1;
+  QTest::newRow("every core taken") << 8 << 8 << 15 << 1;
+  QTest::newRow("no core limit") << 0 << 0 << 15 << 1;
+  QTest::newRow("two cores") << 2 << 0 << 15 << 1;
+}
+
+void TestBudget::idleCoresGoToPieces() {
+  QFETCH(int, cores);
+  QFETCH(int, others);
+  QFETCH(int, maxPieces);
+  QFETCH(int, pieces);
+  QCOMPARE(ffbudget::PiecesPerTask(cores, others, maxPieces), pieces);
+}
+
 void TestBudget::shareSplitsBetweenDecoderAndEncoder() {
   const int rows[][4] = {{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 1, 4, 0}, {3, 1, 6, 1}, {6, 1, 12, 1}, {12, 3, 24, 1}};
   for (const auto &row : rows) {

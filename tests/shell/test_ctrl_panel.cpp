@@ -60,7 +60,8 @@ class TestCtrlPanel : public QObject {
  private slots:
   void defaultFolderIsCreatedOrReported_data();
   void defaultFolderIsCreatedOrReported();
-  void folderBoxRefusesAndRestores();
+  void folderBoxChecksWhenEditingEnds_data();
+  void folderBoxChecksWhenEditingEnds();
   void folderBoxTakesPastedAndBrowsedFolders();
   void openFolderButton();
   void logAppendsAndReplaces();
@@ -90,24 +91,61 @@ void TestCtrlPanel::defaultFolderIsCreatedOrReported() {
   QCOMPARE(boxes.Texts, created ? QStringList() : QStringList({kPathError}));
 }
 
-void TestCtrlPanel::folderBoxRefusesAndRestores() {
+void TestCtrlPanel::folderBoxChecksWhenEditingEnds_data() {
+  QTest::addColumn<QString>("typed");    // "<new>": a folder that exists, "<new>/zq": one that does not
+  QTest::addColumn<QString>("ending");   // "enter", "focus" or "browse"
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("folder typed, Enter") << "<new>" << "enter" << true;
+  QTest::newRow("folder typed, focus leaves") << "<new>" << "focus" << true;
+  QTest::newRow("missing folder, Enter") << "<new>/zq" << "enter" << false;
+  QTest::newRow("missing folder, focus leaves") << "<new>/zq" << "focus" << false;
+  QTest::newRow("emptied, Enter") << "" << "enter" << false;
+  QTest::newRow("missing folder typed, then browsed") << "<new>/zq" << "browse" << true;
+}
+
+// Typing letter by letter asks nothing on the way; the path is checked when
+// the editing ends. A missing folder is refused then with the message, and
+// the previous folder comes back.
+void TestCtrlPanel::folderBoxChecksWhenEditingEnds() {
+  QFETCH(QString, typed);
+  QFETCH(QString, ending);
+  QFETCH(bool, taken);
   const QString start = TestEnv::NewTempDir();
+  const QString fresh = TestEnv::NewTempDir();
+  typed.replace(QStringLiteral("<new>"), fresh);
   PanelFixture f(start);
   f.Create();
+  f.panel->show();
+  f.panel->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
   MessageBoxWatcher boxes;
   QLineEdit *box = f.panel->edtOutputBro;
   box->setFocus();
-  box->end(false);
-  // Typing letter by letter: each letter that makes the text no folder is
-  // refused at once and the previous folder comes back.
-  QTest::keyClicks(box, "zq");
-  QCOMPARE(boxes.Texts, QStringList({kPathError, kPathError}));
-  QCOMPARE(box->text(), start);
+  QTRY_VERIFY(box->hasFocus());
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClicks(box, typed);
+  QCOMPARE(box->text(), typed);
+  QVERIFY(boxes.Texts.isEmpty());
   QCOMPARE(PfDataAdapter->OutputFolder, start);
-  // Emptying the box is refused the same way.
-  box->clear();
-  QCOMPARE(box->text(), start);
-  QCOMPARE(boxes.Texts.size(), 3);
+  QString expected = taken ? typed : start;
+  if (ending == QLatin1String("enter")) {
+    QTest::keyClick(box, Qt::Key_Return);
+  } else if (ending == QLatin1String("focus")) {
+    f.panel->btnOutputOpen->setFocus();
+    QTRY_VERIFY(!box->hasFocus());
+  } else {
+    const QString browsed = TestEnv::NewTempDir();
+    AnswerFolderDialog(browsed);
+    f.panel->btnOutputBrowse->click();
+    expected = browsed;
+  }
+  QTest::qWait(100);
+  QCOMPARE(box->text(), expected);
+  QCOMPARE(PfDataAdapter->OutputFolder, expected);
+  // A missing folder typed before browsing is dropped unasked: the browsed one replaces it.
+  const bool refused = !taken;
+  QCOMPARE(boxes.Texts, refused ? QStringList({kPathError}) : QStringList());
 }
 
 void TestCtrlPanel::folderBoxTakesPastedAndBrowsedFolders() {
@@ -117,6 +155,9 @@ void TestCtrlPanel::folderBoxTakesPastedAndBrowsedFolders() {
   const QString pasted = TestEnv::NewTempDir();
   f.panel->edtOutputBro->selectAll();
   f.panel->edtOutputBro->insert(pasted);   // one change, as a paste is
+  QCOMPARE(f.panel->edtOutputBro->text(), pasted);
+  // Taken when the editing ends.
+  QTest::keyClick(f.panel->edtOutputBro, Qt::Key_Return);
   QCOMPARE(PfDataAdapter->OutputFolder, pasted);
 
   const QString browsed = TestEnv::NewTempDir() + "/中文 目录";

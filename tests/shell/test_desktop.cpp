@@ -9,12 +9,14 @@
 #include "MessageBoxWatcher.h"
 #include "TestEnv.h"
 #include "UnitApplication.h"
+#include "UnitLinks.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -37,14 +39,18 @@ class TestDesktop : public QObject {
   void dropAddsFilesAndFoldersInNaturalOrder();
   void commandLinePathsAreAbsolute();
   void folderAddScrollsToFirstNewRow();
+  void rowsAddedLaterLineUp();
   void shortcuts_data();
   void shortcuts();
+  void ctrlOOpensTheDialogAndFilesComeInOrder();
   void selectAllKeyWorks();
   void openDialogIsSaneAndChinese();
   void chooserStaysInsideTheScreen_data();
   void chooserStaysInsideTheScreen();
   void chooserOpenedNearTheBottomIsReachable();
   void rowMenuOpensConvertedFile();
+  void failedHelpOpenNamesThePath();
+  void deleteOnAConvertingRowSaysWhy();
 
  private:
   TVideoListFrm *List() const { return qobject_cast<TVideoListFrm *>(FWindow->FVideoList); }
@@ -162,6 +168,50 @@ void TestDesktop::folderAddScrollsToFirstNewRow() {
   QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("row at %1").arg(shown.top())));
 }
 
+// Rows of a later add (when the scroll bar has come) sit in the columns of
+// the first rows: every field at the same x and width.
+void TestDesktop::rowsAddedLaterLineUp() {
+  // With the program's skin, as it runs.
+  QFile skin(TestEnv::AppDir() + QStringLiteral("/Skin/Snow Leopard.qss"));
+  QVERIFY(skin.open(QIODevice::ReadOnly));
+  qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+  auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+  Drop({MakeFolder({"a.mp4", "b.mp4"})});
+  QStringList many;
+  for (int i = 0; i < 12; ++i) many << QStringLiteral("c%1.mp4").arg(i);
+  Drop({MakeFolder(many)});
+  QTRY_VERIFY(List()->scrlbxVLContent->verticalScrollBar()->isVisible());
+  QTest::qWait(50);
+  auto fields = [](TVidoeItemFrm *row) {
+    return QList<QWidget *>{row->lblSourceName, row->lblExt, row->lblLength, row->imgProfile,
+                            row->lblProfileName, row->lblSize_C, row->lblStatu, row->lblCvtTime};
+  };
+  const QList<QWidget *> first = fields(List()->Row(0));
+  for (int i = 1; i < List()->RowCount(); ++i) {
+    const QList<QWidget *> other = fields(List()->Row(i));
+    for (int f = 0; f < first.size(); ++f) {
+      const int x0 = first[f]->mapTo(List(), QPoint(0, 0)).x(), x1 = other[f]->mapTo(List(), QPoint(0, 0)).x();
+      QVERIFY2(x0 == x1 && first[f]->width() == other[f]->width(),
+               qPrintable(QStringLiteral("row %1, %2: x %3 / %4, width %5 / %6")
+                              .arg(i).arg(first[f]->objectName()).arg(x0).arg(x1)
+                              .arg(first[f]->width()).arg(other[f]->width())));
+    }
+  }
+  // The status texts are drawn at the same place too.
+  auto statusInk = [](TVidoeItemFrm *row) {
+    const QImage image = row->lblStatu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    const QRgb back = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAbs(qGray(image.pixel(x, y)) - qGray(back)) > 60) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect ink = statusInk(List()->Row(0));
+  QVERIFY(!ink.isEmpty());
+  for (int i = 1; i < List()->RowCount(); ++i) QCOMPARE(statusInk(List()->Row(i)), ink);
+}
+
 void TestDesktop::shortcuts_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("menuItem");
@@ -183,8 +233,37 @@ void TestDesktop::shortcuts() {
   QVERIFY(FWindow->actions().contains(action));   // active anywhere in the window
   auto *item = FWindow->findChild<QAction *>(menuItem);
   QVERIFY(item);
-  QVERIFY(item->shortcuts().contains(key));        // the menu shows it
-  QCOMPARE(item->shortcutContext(), Qt::WidgetShortcut);
+  // The menu shows the key but does not claim it: one owner per key.
+  QVERIFY(item->shortcuts().isEmpty());
+  QVERIFY2(item->text().endsWith(QLatin1Char('\t') + action->shortcuts().front().toString(QKeySequence::NativeText)),
+           qPrintable(item->text()));
+  for (QAction *other : FWindow->findChildren<QAction *>()) {
+    if (other != action) QVERIFY2(!other->shortcuts().contains(key), qPrintable(other->objectName()));
+  }
+}
+
+// On a fresh start Ctrl+O opens the open dialog; the files it returns come
+// in natural order, as from every other add path.
+void TestDesktop::ctrlOOpensTheDialogAndFilesComeInOrder() {
+  const QString root = MakeFolder({"take10.mp4", "take2.mp4", "take1.mp4"});
+  FWindow->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow));
+  QFileDialog *dialog = FWindow->dlgOpenMain;
+  bool opened = false;
+  QTimer::singleShot(0, dialog, [&] {
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 20000);
+    opened = true;
+    // The order the user picked them in (here: last first).
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("\"%1/take10.mp4\" \"%1/take2.mp4\" \"%1/take1.mp4\"").arg(root));
+    static_cast<QDialog *>(dialog)->accept();
+  });
+  QTest::failOnWarning(QRegularExpression("Ambiguous"));
+  QTest::keyClick(FWindow, Qt::Key_O, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!List()->Adding() && List()->RowCount() == 3, 60000);
+  QCOMPARE(RowNames(), (QStringList{"take1.mp4", "take2.mp4", "take10.mp4"}));
 }
 
 void TestDesktop::selectAllKeyWorks() {
@@ -297,6 +376,57 @@ void TestDesktop::rowMenuOpensConvertedFile() {
   QVERIFY(open()->isEnabled() && show()->isEnabled());
   QCOMPARE(open()->text(), QStringLiteral("打开转换后的文件"));
   QCOMPARE(show()->text(), QStringLiteral("打开所在文件夹"));
+  // A desktop without an opener: each entry says so, with the path.
+  QList<QUrl> asked;
+  UnitLinks::SetFailingShellOpener([&](const QUrl &url) { asked << url; });
+  auto shell = qScopeGuard([] { UnitLinks::SetShellOpener({}); });
+  MessageBoxWatcher boxes;
+  open()->trigger();
+  QCOMPARE(boxes.Texts.size(), 1);
+  QVERIFY2(boxes.Texts.last().contains(QDir::toNativeSeparators(output)), qPrintable(boxes.Texts.last()));
+  show()->trigger();
+  QCOMPARE(boxes.Texts.size(), 2);
+  QVERIFY2(boxes.Texts.last().contains(QDir::toNativeSeparators(QFileInfo(output).absolutePath())),
+           qPrintable(boxes.Texts.last()));
+  QCOMPARE(asked, (QList<QUrl>{QUrl::fromLocalFile(output), QUrl::fromLocalFile(QFileInfo(output).absolutePath())}));
+}
+
+// Where the desktop cannot open the guide, a message box names it.
+void TestDesktop::failedHelpOpenNamesThePath() {
+  UnitLinks::SetFailingShellOpener({});
+  auto shell = qScopeGuard([] { UnitLinks::SetShellOpener({}); });
+  MessageBoxWatcher boxes;
+  FWindow->actHelpOnline->trigger();
+  QCOMPARE(boxes.Texts.size(), 1);
+  const QString guide = QDir::toNativeSeparators(UnitLinks::OnlineGuide().toLocalFile());
+  QVERIFY2(boxes.Texts.first().contains(guide), qPrintable(boxes.Texts.first()));
+}
+
+// Delete on the converting row is refused with the reason, and the row stays.
+void TestDesktop::deleteOnAConvertingRowSaysWhy() {
+  Drop({TestEnv::Fixture("long.mp4")});
+  PfDataAdapter->SetOutputFolder(TestEnv::NewTempDir());
+  FWindow->actSelectAll->trigger();
+  FWindow->FPopupFromItem = false;
+  PfDataAdapter->SetCurrentProfile(PfDataAdapter->DataService->General->Categories.front()->Profiles.front().get());
+  QVERIFY(FWindow->actConvert->isEnabled());
+  FWindow->actConvert->trigger();
+  TVidoeItemFrm *row = List()->Row(0);
+  QTRY_VERIFY_WITH_TIMEOUT(row->Item()->Converting, 60000);
+  FWindow->actCvtPause->trigger();   // keeps the run going while the key is tried
+  PfDataAdapter->SetCurrentMedia(row->Item());
+  QVERIFY(!FWindow->actRmvItem->isEnabled());
+  {
+    MessageBoxWatcher boxes;
+    QTest::keyClick(FWindow, Qt::Key_Delete);
+    QTRY_COMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts.first().contains(QStringLiteral("正在转换")) && boxes.Texts.first().contains("long.mp4"),
+             qPrintable(boxes.Texts.first()));
+  }
+  QCOMPARE(List()->RowCount(), 1);
+  MessageBoxWatcher yes(QMessageBox::Yes);
+  FWindow->actCvtStop->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(!List()->FConverting, 120000);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -27,6 +27,7 @@ class TestInstall : public QObject {
   void dataFolderFor();
   void installedCliFindsCatalogFromElsewhere();
   void windowProgramFindsCatalogFromElsewhere();
+  void debianPackage();
 
  private:
   static QString Run(const QString &program, const QStringList &args, const QString &cwd, int *code);
@@ -170,6 +171,52 @@ void TestInstall::windowProgramFindsCatalogFromElsewhere() {
     QVERIFY(QFileInfo(hub.LibraryFolder()).isDir());
   }
   QDir::setCurrent(old);
+}
+
+// cpack -G DEB from this build tree (its binaries, stripped): lintian finds
+// no error, the package holds both programs, their data, the launcher, the
+// icons and the metainfo, and the vconv-cli unpacked into a throw-away root
+// converts a file.
+void TestInstall::debianPackage() {
+  for (const char *tool : {"cpack", "lintian", "dpkg-deb", "dpkg-shlibdeps"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(tool)));
+  const QString build = QDir::cleanPath(TestEnv::AppDir() + QStringLiteral("/.."));
+  const QString packages = TestEnv::NewTempDir();
+  int code = 0;
+  QString out = Run(QStringLiteral("cpack"), {"-G", "DEB", "-B", packages}, build, &code);
+  QVERIFY2(code == 0, qPrintable(out.right(3000)));
+  const QStringList debs = QDir(packages).entryList({"vconv_*.deb"}, QDir::Files);
+  QCOMPARE(debs.size(), 1);
+  const QString deb = packages + QLatin1Char('/') + debs.first();
+
+  out = Run(QStringLiteral("lintian"), {"--allow-root", deb}, packages, &code);
+  QStringList errors;
+  for (const QString &line : out.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("E: "))) errors << line;
+  QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+
+  const QString depends = Run(QStringLiteral("dpkg-deb"), {"-f", deb, "Depends"}, packages, &code);
+  for (const char *library : {"libavcodec", "libavformat", "libqt6widgets6", "libsdl2"})
+    QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));   // found by shlibdeps
+
+  const QString root = TestEnv::NewTempDir();
+  out = Run(QStringLiteral("dpkg-deb"), {"-x", deb, root}, packages, &code);
+  QVERIFY2(code == 0, qPrintable(out));
+  for (const char *path : {"usr/bin/vconv", "usr/bin/vconv-cli", "usr/share/vconv/Profile/general.xml",
+                           "usr/share/vconv/Skin/Snow Leopard.qss", "usr/share/applications/io.github.vconv.VConv.desktop",
+                           "usr/share/metainfo/io.github.vconv.VConv.metainfo.xml",
+                           "usr/share/icons/hicolor/48x48/apps/io.github.vconv.VConv.png",
+                           "usr/share/doc/vconv/copyright"})
+    QVERIFY2(QFileInfo::exists(root + QLatin1Char('/') + QLatin1String(path)), path);
+
+  const QString output = TestEnv::NewTempDir();
+  out = Run(root + QStringLiteral("/usr/bin/vconv-cli"), {"-p", "MP4", "-o", output, TestEnv::Fixture("short.mp4")},
+            QStringLiteral("/"), &code);
+  QVERIFY2(code == 0, qPrintable(out));
+  const QStringList converted = QDir(output).entryList({"*.mp4"}, QDir::Files);
+  QCOMPARE(converted.size(), 1);
+  QVERIFY(TestEnv::ProbeDuration(TestEnv::Probe(output + QLatin1Char('/') + converted.first())) > 0.3);
 }
 
 QTEST_MAIN(TestInstall)

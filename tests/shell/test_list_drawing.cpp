@@ -26,6 +26,7 @@ class TestListDrawing : public QObject {
   void cleanupTestCase();
   void headerLinesUpWithRows_data();
   void headerLinesUpWithRows();
+  void rowsBeforeAndAfterShowLineUp();
   void longNamesAreElided();
   void audioRowsShowAudioPicture();
   void smallIconsAreLegible_data();
@@ -128,6 +129,27 @@ void TestListDrawing::headerLinesUpWithRows() {
              qPrintable(QStringLiteral("section %1: header %2..%3, field %4..%5")
                             .arg(section).arg(headerLeft).arg(headerRight).arg(area.left()).arg(area.right())));
     if (field && section != 1) QVERIFY(qAbs(area.center().x() - (headerLeft + headerRight) / 2) <= 2);
+  }
+}
+
+// Rows added while the list was still hidden and rows added once it shows
+// sit in the same columns as the header.
+void TestListDrawing::rowsBeforeAndAfterShowLineUp() {
+  auto list = std::make_unique<TVideoListFrm>();
+  list->resize(1000, 514);
+  list->AddFiles(QStringList(2, TestEnv::Fixture("video.mp4")));
+  QTRY_VERIFY_WITH_TIMEOUT(!list->Adding(), 60000);
+  list->show();
+  QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+  list->AddFiles(QStringList(2, TestEnv::Fixture("video.mp4")));
+  QTRY_VERIFY_WITH_TIMEOUT(!list->Adding(), 60000);
+  QTest::qWait(50);
+  QHeaderView *header = list->shdrcntrlHeader;
+  const int centre = header->mapTo(list.get(), QPoint(header->sectionViewportPosition(6) + header->sectionSize(6) / 2, 0)).x();
+  for (int i = 0; i < list->RowCount(); ++i) {
+    QLabel *status = list->Row(i)->lblStatu;
+    const int x = status->mapTo(list.get(), status->rect().center()).x();
+    QVERIFY2(qAbs(x - centre) <= 1, qPrintable(QStringLiteral("row %1: status at %2, header at %3").arg(i).arg(x).arg(centre)));
   }
 }
 

@@ -142,7 +142,7 @@ class TestMainCommands : public QObject {
   void actionsMenusAndToolBar();
   void disabledCommandsDoNothing();
   void enablingAfterAddFilesAndSelection();
-  void addFolderTakesTheTreeAndLeavesClearDisabled();
+  void addFolderTakesTheTreeAndEnablesClear();
   void enablingDuringAndAfterARun();
   void stopAnsweredNoThenYes();
   void pauseThenStopLeavesTheNextRunUnpaused();
@@ -170,7 +170,7 @@ void TestMainCommands::actionsMenusAndToolBar() {
   QVERIFY(property && !property->isVisible());
   auto *rmv = w.pmMainRmv->findChild<QAction *>(QStringLiteral("pmItemRmvItem"));
   QVERIFY(rmv);
-  QCOMPARE(rmv->text(), QStringLiteral("移除"));
+  QCOMPARE(rmv->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("移除"));   // the key after the tab
 
   auto *bar = qobject_cast<TToolBarFrm *>(w.FToolBar);
   QVERIFY(bar);
@@ -241,7 +241,7 @@ void TestMainCommands::enablingAfterAddFilesAndSelection() {
   QCOMPARE(f.list->RowCount(), 0);
 }
 
-void TestMainCommands::addFolderTakesTheTreeAndLeavesClearDisabled() {
+void TestMainCommands::addFolderTakesTheTreeAndEnablesClear() {
   MainFixture f;
   TMainApp &w = *f.window;
   const QString folder = TestEnv::NewTempDir();
@@ -257,22 +257,22 @@ void TestMainCommands::addFolderTakesTheTreeAndLeavesClearDisabled() {
   for (TVidoeItemFrm *row : f.list->Rows()) names << row->Item()->FileName;
   names.sort();
   QCOMPARE(names, QStringList({"clip.mp4", "tone.mp3"}));
-  // Unlike the add-files command, the folder command leaves clear disabled,
-  // so clearing is refused however it is invoked.
-  QVERIFY(!w.actClearAll->isEnabled());
+  // Like the add-files command, the folder command enables clear.
+  QVERIFY(w.actClearAll->isEnabled());
   QVERIFY(w.actSelectAll->isEnabled());
   w.findChild<QAction *>(QStringLiteral("mnItemClearAll"))->trigger();
-  w.TriggerAction(QStringLiteral("actClearAll"));
-  QCOMPARE(f.list->RowCount(), 2);
+  QCOMPARE(f.list->RowCount(), 0);
 }
 
 void TestMainCommands::enablingDuringAndAfterARun() {
   MainFixture f;
   TMainApp &w = *f.window;
-  f.AddThroughDialog({"long.mp4", "video.mp4"}, 2);
-  // Only the top row (video.mp4, the last path) takes part in the run.
-  TVidoeItemFrm *inRun = f.list->Row(0);
-  TVidoeItemFrm *outside = f.list->Row(1);
+  f.AddThroughDialog({"video.mp4", "long.mp4"}, 2);
+  // Only video.mp4 (the second row: the rows come in natural order) takes
+  // part in the run.
+  TVidoeItemFrm *inRun = f.list->Row(1);
+  TVidoeItemFrm *outside = f.list->Row(0);
+  QCOMPARE(inRun->Item()->FileName, QStringLiteral("video.mp4"));
   QTest::mousePress(inRun, Qt::LeftButton);
   w.FPopupFromItem = false;
   PfDataAdapter->SetCurrentProfile(f.CatalogProfile());
@@ -360,7 +360,7 @@ void TestMainCommands::runShowsItsProgressAndAFailureKeepsItsReason() {
   MainFixture f;
   TMainApp &w = *f.window;
   f.AddThroughDialog({"long.mp4", "silent.mp4"}, 2);
-  TVidoeItemFrm *failing = f.list->Row(0);
+  TVidoeItemFrm *failing = f.list->Row(1);
   QCOMPARE(failing->Item()->FileName, QStringLiteral("silent.mp4"));
   f.SelectAllWithProfile();
   failing->Item()->OutExt = QStringLiteral("mp3");   // video only into MP3: fails as it starts
@@ -407,6 +407,13 @@ void TestMainCommands::helpEntriesOpenTheirAddresses() {
   QVERIFY2(QFileInfo::exists(opened[0].toLocalFile()), qPrintable(opened[0].toString()));   // shipped guide
   QCOMPARE(opened[1], UnitLinks::ContactPage());
   QCOMPARE(opened[2], UnitLinks::ContactPage());
+  // About and feedback: the guide's own section, no placeholder address.
+  QVERIFY(opened[1].isLocalFile());
+  QCOMPARE(opened[1].fragment(), QStringLiteral("about"));
+  QFile guide(opened[1].toLocalFile());
+  QVERIFY(guide.open(QIODevice::ReadOnly));
+  QVERIFY(guide.readAll().contains("id=\"about\""));
+
 }
 
 void TestMainCommands::chooserPlacedAboveThePanelOrBesideTheRow() {

@@ -24,12 +24,11 @@ void TestMainWindow::createsHubToolsAndLayout() {
   QVERIFY(PFTools);
   QCOMPARE(MainApp, &window);
   QVERIFY(!window.windowTitle().isEmpty());
-  QCOMPARE(window.centralWidget()->size(), QSize(980, 690));
-  QCOMPARE(window.panelContent->geometry().top(), 62);
-  QCOMPARE(window.panelContent->width(), 980);
+  QCOMPARE(window.clientMain->minimumSize(), QSize(980, 690));
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QVERIFY(window.FramesCreated());
+  QCOMPARE(window.panelContent->geometry().top(), 62);
   QCOMPARE(window.panelPlay->width(), 236);
   QCOMPARE(window.spltrMain->handleWidth(), 3);
   QVERIFY(window.FToolBar && window.FVideoList && window.FCtrlPanel && window.FQuickParams &&

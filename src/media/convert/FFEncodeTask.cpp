@@ -4,6 +4,8 @@
 #include "FFDecoder.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
+#include "FFPiecePlan.h"
 #include "FFRegularFile.h"
 #include "FFTranscoder.h"
 #include "FFThreadStart.h"
@@ -113,6 +115,15 @@ TFFTaskShape TEncodeTask::Shape() const {
   return shape;
 }
 
+int TEncodeTask::MaxPieces() const {
+  if (!FHasOutput || !FInput) return 1;
+  const bool plainInput = (FInputOptions.StartOffset == NoTime || FInputOptions.StartOffset == 0) &&
+                          FInputOptions.ExtOptions.trimmed().isEmpty() && FInputOptions.ProgramId < 0;
+  const bool hooked = (FPlan.VideoInputHook && FOwner->OnVideoInputHook) ||
+                      (FPlan.VideoOutputHook && FOwner->OnVideoOutputHook);
+  return ff::MaxPieces(FInput.get(), FPlan, plainInput, hooked && !ff::PicturesCountable(FInput.get(), FPlan));
+}
+
 int64_t TEncodeTask::TimeToConvert() const { return TTranscoder::TimeToConvert(*this); }
 
 void TEncodeTask::Start(quint64 runId, QThread::Priority priority, int progressIntervalMs, int threads) {
@@ -154,6 +165,7 @@ void TEncodeTask::SetPaused(bool paused) {
   {
     std::lock_guard<std::mutex> guard(FPauseLock);
     FPaused = paused;
+    if (FPieceSet) FPieceSet->SetPaused(paused);
   }
   FPauseWake.notify_all();
 }
@@ -163,6 +175,7 @@ void TEncodeTask::RequestStop() {
     std::lock_guard<std::mutex> guard(FPauseLock);
     FStop = true;
     FPaused = false;
+    if (FPieceSet) FPieceSet->RequestStop();
   }
   FPauseWake.notify_all();
 }
@@ -177,21 +190,53 @@ bool TEncodeTask::WaitWhilePaused() {
   return !FStop;
 }
 
+// The pause and stop of the task reach its pieces from now on.
+void TEncodeTask::UsePieces(TPieceSet *pieces) {
+  std::lock_guard<std::mutex> guard(FPauseLock);
+  FPieceSet = pieces;
+  if (pieces && FPaused) pieces->SetPaused(true);
+  if (pieces && FStop) pieces->RequestStop();
+}
+
+// Everything is closed before the end is told, so the output file is complete when the program looks at it.
+bool TEncodeTask::Convert(TTerminateInfo &end, TPieceSet *pieces) {
+  UsePieces(pieces);
+  FPieceReport = nullptr;
+  if (pieces) FPieceReport = [pieces](int64_t done, bool force) { pieces->Report(0, done, force); };
+  TTranscoder transcoder(*this);
+  const bool ok = transcoder.Run();
+  UsePieces(nullptr);
+  FPieceReport = nullptr;
+  end.HadError = !ok;
+  end.ErrorText = transcoder.ErrorText();
+  end.Completed = ok && !transcoder.Stopped();
+  if (ok) end.OutputFile = transcoder.OutputFile();
+  if (end.Completed) end.Incomplete = transcoder.IncompleteText();
+  return ok;
+}
+
 void TEncodeTask::Run() {
   TTerminateInfo end;
   end.TaskIndex = FIndex;
-  {
-    // Everything is closed before the end is told, so the output file is complete when the program looks at it.
-    TTranscoder transcoder(*this);
-    const bool ok = transcoder.Run();
-    end.HadError = !ok;
-    end.ErrorText = transcoder.ErrorText();
-    end.Completed = ok && !transcoder.Stopped();
-    if (ok) end.OutputFile = transcoder.OutputFile();
-    if (end.Completed) end.Incomplete = transcoder.IncompleteText();
+  std::unique_ptr<TPieceSet> pieces = TPieceSet::Start(*this);
+  const bool ok = Convert(end, pieces.get());
+  if (!ok && pieces && pieces->Mismatched() && !FStop) {
+    // The pieces did not join into one stream: the task is converted again, whole.
+    pieces.reset();
+    TFFLogger::Post(llWarning, QStringLiteral("Task %1: %2 It is converted again in one piece.").arg(FIndex).arg(end.ErrorText));
+    QString error;
+    FInput = ff::OpenInput(FInputName, FInputOptions.ForceFormat, nullptr, error, &FStop);
+    end = TTerminateInfo();
+    end.TaskIndex = FIndex;
+    if (FInput) {
+      Convert(end, nullptr);
+    } else {
+      end.HadError = true;
+      end.ErrorText = error;
+    }
   }
-  const bool ok = !end.HadError;
-  if (!ok) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));
+  pieces.reset();
+  if (end.HadError) TFFLogger::Post(llError, QStringLiteral("Task %1: %2").arg(FIndex).arg(end.ErrorText));
   FInput.reset();
   FOwner->PostTerminate(FRunId, end);
 }

@@ -13,13 +13,16 @@
 #include <QString>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class TFFDecoder;
 class TFFEncoder;
+class TPieceSet;
 
 class TEncodeTask {
  public:
@@ -39,6 +42,10 @@ class TEncodeTask {
 
   // threads: of the decoder and the video encoder, 0 for the libraries' choice.
   void Start(quint64 runId, QThread::Priority priority, int progressIntervalMs, int threads);
+  // How many pieces the picture could be converted in side by side (1: one).
+  int MaxPieces() const;
+  // The pieces the admission grants; set before Start.
+  void SetPieces(int pieces) { FPieces = std::max(1, pieces); }
   // The frame sizes and video encoder of a task with an output, for its memory estimate.
   TFFTaskShape Shape() const;
   // Microseconds of input the task converts, 0 when unknown.
@@ -49,8 +56,11 @@ class TEncodeTask {
 
  private:
   friend class TTranscoder;
+  friend class TPieceSet;
   bool TakeOpenedInput(TFFDecoder &opened, const TInputOptions &options);
   void Run();
+  bool Convert(TTerminateInfo &end, TPieceSet *pieces);
+  void UsePieces(TPieceSet *pieces);
   static bool ThreadStartRefused();
   void FailWithoutThread();
   // Blocks while paused; false once a stop was requested.
@@ -66,10 +76,15 @@ class TEncodeTask {
   quint64 FRunId = 0;
   int FProgressInterval = 500;
   int FThreads = 0;
+  int FPieces = 1;
+  int64_t FPieceStartUs = 0;  // a later piece: where it begins in the task's picture (its pictures' numbers follow)
+  // Set for a task converted in pieces: where the transcoder's progress goes instead of the owner.
+  std::function<void(int64_t doneUs, bool force)> FPieceReport;
   std::unique_ptr<QThread> FThread;
 
   std::atomic<bool> FStop{false};  // also interrupts a blocked read
   std::mutex FPauseLock;
   std::condition_variable FPauseWake;
   bool FPaused = false;            // guarded by FPauseLock
+  TPieceSet *FPieceSet = nullptr;  // while converting in pieces; guarded by FPauseLock
 };

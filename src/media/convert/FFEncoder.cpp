@@ -115,12 +115,14 @@ void TFFEncoder::AskToRun(TEncodeTask &task) {
   FTickets[index] = FAdmission->Ask(
       this, [shape](int decoderThreads, int encoderThreads) { return ffbudget::EstimateTaskBytes(shape, decoderThreads, encoderThreads); },
       [this, &task, index, run](int threads) {
+        task.SetPieces(FAdmission->Pieces(FTickets[index]));
         task.Start(run, FPriority, FProgressInterval, threads);
         TProgressInfo admitted;
         admitted.TaskIndex = index;
         admitted.TotalTime = task.TimeToConvert();
         PostProgress(run, admitted);
-      });
+      },
+      task.MaxPieces());
 }
 
 // A task that ended (or will never run) gives its room to the next one.

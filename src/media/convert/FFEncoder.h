@@ -138,6 +138,7 @@ class TFFEncoder : public QObject {
  private:
   friend class TEncodeTask;
   friend class TTranscoder;
+  friend class TPieceSet;
   // Worker side: queue notifications to the owning thread.
   void PostProgress(quint64 runId, const TProgressInfo &info);
   void PostTerminate(quint64 runId, const TTerminateInfo &info);

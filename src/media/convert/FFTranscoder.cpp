@@ -8,6 +8,7 @@
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
 #include "FFThreadStart.h"
 
 #include <QDir>
@@ -48,8 +49,11 @@ bool TTranscoder::Run() {
     Open();
     Loop();
     Flush();
+    if (FTask.FPieceSet && !FStopped && !JoinPieces()) FStopped = true;
     WriteTrailer();
     CloseOutput();
+    if (FTask.FPieceSet && !FStopped && !FTask.FPieceSet->KeepsBuffer(FFile.WriteName()))
+      Throw(QStringLiteral("The pieces joined would run the decoder's buffer dry."));
     // Stopped before a first packet: a file without picture or sound is of
     // no use, and is removed as a failed one is.
     if (FStopped && !FFile.HoldsPackets()) {
@@ -93,6 +97,13 @@ void TTranscoder::DiscardOutput() {
     TFFLogger::Post(llWarning, QStringLiteral("Task %1: the unfinished output %2 was removed.")
                                    .arg(FTask.FIndex)
                                    .arg(FFile.WriteName()));
+}
+
+// The later pieces' pictures follow the first piece's, which this transcoder encoded.
+bool TTranscoder::JoinPieces() {
+  for (auto &p : FPipes)
+    if (p->Type == AVMEDIA_TYPE_VIDEO) return FTask.FPieceSet->Join(FOut.get(), p->Out, p->Enc->time_base, p->LastPts, FMuxLock);
+  return true;
 }
 
 QString TTranscoder::OutputFile() const { return FFile.FinalName(); }

@@ -79,6 +79,7 @@ class TTranscoder {
   void Encode(TStreamPipe &pipe, AVFrame *frame);
   void FinishPipe(TStreamPipe &pipe);
   void Flush();
+  bool JoinPieces();
   void FlushPipe(TStreamPipe &pipe);
   void CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame);
   void CallAudioHook(TStreamPipe &pipe, AVFrame *frame);

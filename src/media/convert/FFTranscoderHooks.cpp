@@ -9,6 +9,8 @@
 #include "FFEncoder.h"
 #include "FFLogger.h"
 #include "FFOverlay.h"
+#include "FFPieceJoin.h"
+#include "FFPiecePlan.h"
 #include "FFStreamPipe.h"
 #include "FFTranscoder.h"
 
@@ -91,6 +93,12 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   const bool enabled = input ? FPlan.VideoInputHook : FPlan.VideoOutputHook;
   auto &handler = input ? owner->OnVideoInputHook : owner->OnVideoOutputHook;
   if (!enabled || !handler) return;
+  // A task in pieces: each input picture is handed over by the piece it belongs to.
+  if (input && FTask.FPieceSet && FTask.FPieceSet->PastFirstPiece(frame->pts, pipe.In->time_base)) return;
+  if (input && FTask.FPieceStartUs > 0 && frame->pts != AV_NOPTS_VALUE &&
+      (frame->pts < 0 || (FPlan.RecordingTime > 0 &&
+                          frame->pts >= av_rescale_q(FPlan.RecordingTime, AVRational{1, AV_TIME_BASE}, pipe.In->time_base))))
+    return;
   int &counter = input ? pipe.InputFrames : pipe.OutputFrames;
   THookPictureSource source{frame,
                             input ? &pipe.InputToImage : &pipe.ToImage,
@@ -102,6 +110,8 @@ void TTranscoder::CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame) {
   info.TaskIndex = FTask.FIndex;
   info.Picture.SetMaker(MakeHookPicture, &source);
   info.FrameNo = ++counter;
+  if (FTask.FPieceStartUs > 0)  // a later piece of the task: its pictures follow the earlier pieces'
+    info.FrameNo += ff::FramesBefore(FTask.FPieceStartUs, input ? av_guess_frame_rate(FIn, pipe.In, nullptr) : pipe.Enc->framerate);
   const AVRational tb = input ? pipe.In->time_base : pipe.Enc->time_base;
   info.PTS = frame->pts == AV_NOPTS_VALUE ? NoTime : av_rescale_q(frame->pts, tb, AVRational{1, AV_TIME_BASE});
   info.Width = frame->width;

@@ -6,6 +6,7 @@
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
 #include "FFStreamPipe.h"
 #include "FFTranscoder.h"
 
@@ -168,6 +169,11 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
   if (frame) {
     if (frame->pts != AV_NOPTS_VALUE)
       frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(pipe.Sink), enc->time_base);
+    if (pipe.Type == AVMEDIA_TYPE_VIDEO && FTask.FPieceSet && FTask.FPieceSet->PastFirstPiece(frame->pts, enc->time_base)) {
+      av_frame_unref(frame);  // the next piece's encoder has it
+      pipe.Finished = true;
+      return Encode(pipe, nullptr);
+    }
     if (pipe.LastPts != AV_NOPTS_VALUE && (frame->pts == AV_NOPTS_VALUE || frame->pts <= pipe.LastPts)) {
       if (pipe.Type == AVMEDIA_TYPE_VIDEO) frame->pts = pipe.LastPts + 1;  // rounding in variable-rate output
       else if (frame->pts == AV_NOPTS_VALUE) frame->pts = pipe.LastPts + 1;
@@ -255,6 +261,7 @@ void TTranscoder::FlushPipe(TStreamPipe &pipe) {
 }
 
 void TTranscoder::ReportProgress(int64_t doneUs, bool force) {
+  if (FTask.FPieceReport) return FTask.FPieceReport(doneUs, force);
   const auto now = std::chrono::steady_clock::now();
   if (!force && now - FLastProgress < std::chrono::milliseconds(FTask.FProgressInterval)) return;
   FLastProgress = now;

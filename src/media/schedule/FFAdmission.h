@@ -31,8 +31,12 @@ class TFFAdmission {
   static TFFAdmission &Shared();
 
   // Queues a task of `owner` behind every earlier one; it starts no sooner
-  // than the next Admit. Returns its ticket (never 0).
-  uint64_t Ask(const void *owner, TEstimate estimate, TStart start);
+  // than the next Admit. Returns its ticket (never 0). maxPieces: how many
+  // pieces the task could be converted in side by side when cores are idle.
+  uint64_t Ask(const void *owner, TEstimate estimate, TStart start, int maxPieces = 1);
+  // The pieces a running task was given (1 for a waiting or unknown one);
+  // its memory counts every piece, and its threads are each piece's share.
+  int Pieces(uint64_t ticket) const;
   // Starts waiting tasks in order while they fit.
   void Admit();
   // Forgets a task, waiting or running (it ended); its room goes to the next ones.
@@ -56,8 +60,10 @@ class TFFAdmission {
     TEstimate Estimate;
     TStart Start;
     int64_t Bytes = 0;  // while running
+    int MaxPieces = 1, Pieces = 1;
   };
   bool IsHeld(const void *owner) const;
+  int RunningPieces() const;
   bool Fits(int64_t bytes) const;
   int ThreadsFor(const TEntry &entry, int waitingFree) const;
 

@@ -226,6 +226,11 @@ int ThreadsPerTask(int cores, int sharing) {
   return std::max(1, (3 * cores + sharing) / (2 * sharing));
 }
 
+int PiecesPerTask(int cores, int others, int maxPieces) {
+  if (cores <= 0 || maxPieces <= 1) return 1;
+  return std::clamp((cores - std::max(0, others)) / CoresPerPiece, 1, maxPieces);
+}
+
 int DecoderThreads(int share) { return share >= 2 ? std::max(1, share / 4) : share; }
 
 int EncoderThreads(int share) { return share >= 2 ? 2 * share : share; }

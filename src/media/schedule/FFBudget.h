@@ -79,6 +79,11 @@ int OnlineCores();  // the cores this process may be scheduled on
 // limit, else about one and a half per core among them, as the libraries
 // choose for one task.
 int ThreadsPerTask(int cores, int sharing);
+// Pieces a task's picture is cut into when `others` tasks run beside it on
+// `cores`: one per CoresPerPiece of the cores the others leave idle, at most
+// maxPieces, 1 when no more than one piece's cores are idle.
+constexpr int CoresPerPiece = 2;
+int PiecesPerTask(int cores, int others, int maxPieces);
 // How a share (0: the libraries' choice) is split. Among other tasks the
 // decoder, a small part of the work, gets few threads (each frame thread
 // costs some CPU and memory), and the encoder twice the share: its threads

@@ -1,0 +1,343 @@
+// A long source converted in pieces side by side and joined into one file:
+// the same stream as one encoder writes (frames, duration, sound, quality,
+// size), valid to the decoder and to the level's buffer, and one task to
+// the user (pause, stop, a full disk).
+#include "FFEncoder.h"
+#include "FFLogger.h"
+#include "SmallDisk.h"
+#include "TestEnv.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace TestEnv;
+
+namespace {
+
+// The rate and buffer every conversion here keeps to.
+constexpr int MaxRate = 400000, BufferBits = 400000;
+
+struct TRun {
+  TFFEncoder Encoder;
+  TFFLogger Logger;
+  QList<TTerminateInfo> Ends;
+  QList<TProgressInfo> Progress;
+  QStringList Log;
+  bool AllDone = false;
+
+  // cores 0: no limit, so one piece; else a task alone gets pieces for the idle cores.
+  explicit TRun(int cores) {
+    Encoder.LoadLibraries(AppDir() + "/LibAV");
+    Encoder.SetProgressInterval(100);
+    Encoder.SetBudget(TFFBudget{0, cores});
+    Encoder.OnTerminate = [this](TFFEncoder *, const TTerminateInfo &info) {
+      if (info.TaskIndex < 0) AllDone = true;
+      else Ends << info;
+    };
+    Encoder.OnProgress = [this](TFFEncoder *, PProgressInfo info) { Progress << *info; };
+    Logger.OnLog = [this](TFFLogger *, qint64, int, const QString &m) { Log << m; };
+  }
+  void Add(const QString &input, const QString &out, const TOutputOptions &o) {
+    const int t = Encoder.AddTask(input, TInputOptions());
+    QVERIFY2(t >= 0, qPrintable(Encoder.LastErrorText()));
+    QVERIFY2(Encoder.SetOutputFile(t, out, o), qPrintable(Encoder.LastErrorText()));
+  }
+  void Start() { Encoder.StartTask(Encoder.TaskCount()); }
+  bool WaitDone(int ms = 240000) {
+    QElapsedTimer t;
+    t.start();
+    while (!AllDone && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return AllDone;
+  }
+  bool WaitProgress(int64_t doneUs, int ms = 120000) {
+    QElapsedTimer t;
+    t.start();
+    while (LastDone() < doneUs && !AllDone && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return LastDone() >= doneUs;
+  }
+  int64_t LastDone() const { return Progress.isEmpty() ? 0 : Progress.last().DoneTime; }
+  void Spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+};
+
+TOutputOptions H264(const QString &size = QString(), int maxRate = MaxRate, int bufferBits = BufferBits) {
+  TOutputOptions o;
+  o.VideoCodec = "libx264";
+  o.VideoBitrate = 200000;
+  o.VideoMaxRate = maxRate;
+  o.VideoBufferSize = bufferBits;
+  o.VideoFrameSize = size;
+  o.AudioCodec = "aac";
+  o.AudioBitrate = 96000;
+  return o;
+}
+
+QString Run(const QString &program, const QStringList &args, int *exitCode = nullptr) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  p.waitForFinished(300000);
+  if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return QString::fromUtf8(p.readAll());
+}
+
+// Each encoder instance leaves x264's settings message at the start of its stream.
+int EncoderStarts(const QString &file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  return int(f.readAll().count("x264 - core"));
+}
+
+int VideoFrames(const QString &file) {
+  return ProbeStream(Probe(file), "video").value("nb_frames").toString().toInt();
+}
+
+double VideoDuration(const QString &file) {
+  return ProbeStream(Probe(file), "video").value("duration").toString().toDouble();
+}
+
+QString AudioHash(const QString &file) {
+  return Run("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-map", "0:a", "-c", "copy", "-f", "streamhash", "-hash",
+                        "sha256", "-"});
+}
+
+double Ssim(const QString &file, const QString &source) {
+  const QString text = Run("ffmpeg", {"-nostdin", "-i", file, "-i", source, "-lavfi", "ssim", "-f", "null", "-"});
+  const QRegularExpressionMatch m = QRegularExpression("All:([0-9.]+)").match(text);
+  return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+bool DecodesStrictly(const QString &file) {
+  int code = -1;
+  const QString errors = Run("ffmpeg", {"-v", "error", "-nostdin", "-xerror", "-i", file, "-f", "null", "-"}, &code);
+  return code == 0 && errors.trimmed().isEmpty();
+}
+
+// The decoder's buffer under the picture stream, as the level's rules see
+// it: filled at most at the rate up to its size (nine tenths full at the
+// start, as the encoder assumes), emptied by each picture at its decoding
+// time. Returns the least fullness in bits; below 0 the buffer underflowed.
+double LeastBufferFullness(const QString &file, double rate, double size) {
+  AVFormatContext *in = nullptr;
+  if (avformat_open_input(&in, QFile::encodeName(file).constData(), nullptr, nullptr) < 0) return -1e9;
+  avformat_find_stream_info(in, nullptr);
+  const int video = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  std::vector<std::pair<double, double>> pictures;  // decoding time, bits
+  AVPacket *packet = av_packet_alloc();
+  while (video >= 0 && av_read_frame(in, packet) >= 0) {
+    if (packet->stream_index == video && packet->dts != AV_NOPTS_VALUE)
+      pictures.emplace_back(packet->dts * av_q2d(in->streams[video]->time_base), 8.0 * packet->size);
+    av_packet_unref(packet);
+  }
+  av_packet_free(&packet);
+  avformat_close_input(&in);
+  if (pictures.empty()) return -1e9;
+  double fullness = 0.9 * size, least = fullness, previous = pictures.front().first;
+  for (const auto &[time, bits] : pictures) {
+    fullness = std::min(size, fullness + rate * (time - previous));
+    previous = time;
+    fullness -= bits;
+    least = std::min(least, fullness);
+  }
+  return least;
+}
+
+QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+class TestPieces : public QObject {
+  Q_OBJECT
+ private slots:
+  void piecesJoinIntoTheOnePieceStream();
+  void tightBufferIsKept();
+  void hooksNumberPicturesOverTheWholeTask();
+  void sparseKeyframesStayOnePiece();
+  void pauseReachesEveryPiece();
+  void stopKeepsWhatWasConverted();
+  void fullDiskFailsThePiecedTask();
+};
+
+void TestPieces::piecesJoinIntoTheOnePieceStream() {
+  const QString source = Fixture("pieces.mp4");
+  const QString dir = NewTempDir();
+  const QString one = dir + "/one.mp4", pieced = dir + "/pieced.mp4";
+  QStringList piecedLog;
+  {
+    TRun r(0);
+    r.Add(source, one, H264());
+    r.Start();
+    QVERIFY(r.WaitDone());
+    QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  }
+  {
+    TRun r(6);  // three pieces of 8 s
+    r.Add(source, pieced, H264());
+    r.Start();
+    QVERIFY(r.WaitDone());
+    QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+    QCOMPARE(r.Ends.value(0).OutputFile, pieced);
+    QVERIFY(!r.Progress.isEmpty());
+    QCOMPARE(r.Progress.last().DoneTime, r.Progress.last().TotalTime);
+    piecedLog = r.Log;
+  }
+  QCOMPARE(EncoderStarts(one), 1);
+  QCOMPARE(EncoderStarts(pieced), 3);
+  QVERIFY(piecedLog.contains("Task 0: the picture is converted in 3 pieces side by side."));
+  QCOMPARE(FilesIn(dir), QStringList({"one.mp4", "pieced.mp4"}));
+  QCOMPARE(VideoFrames(pieced), 600);
+  QCOMPARE(VideoFrames(pieced), VideoFrames(one));
+  QVERIFY(qAbs(VideoDuration(pieced) - VideoDuration(one)) < 0.001);
+  QVERIFY(!AudioHash(one).isEmpty());
+  QCOMPARE(AudioHash(pieced), AudioHash(one));
+  QVERIFY(DecodesStrictly(pieced));
+  const double ssimOne = Ssim(one, source), ssimPieced = Ssim(pieced, source);
+  QVERIFY2(ssimOne > 0.5 && qAbs(ssimPieced - ssimOne) <= 0.002,
+           qPrintable(QString("SSIM %1 in pieces, %2 in one").arg(ssimPieced).arg(ssimOne)));
+  const double sizeRatio = double(QFileInfo(pieced).size()) / double(QFileInfo(one).size());
+  QVERIFY2(qAbs(sizeRatio - 1) <= 0.03, qPrintable(QString("size ratio %1").arg(sizeRatio)));
+  QVERIFY2(LeastBufferFullness(one, MaxRate, BufferBits) >= 0, "the one-piece stream underflows the buffer");
+  const double least = LeastBufferFullness(pieced, MaxRate, BufferBits);
+  qInfo("SSIM %.4f in pieces, %.4f in one; size ratio %.4f; least buffer fullness %.0f of %d bits", ssimPieced, ssimOne,
+        sizeRatio, least, BufferBits);
+  QVERIFY2(least >= 0, qPrintable(QString("the joined stream underflows the buffer by %1 bits").arg(-least)));
+}
+
+// At the buffer's rate with a small buffer a piece may end with the buffer
+// emptier than the next one assumes: the joined file is measured and, where
+// it would run the buffer dry, converted again in one piece.
+void TestPieces::tightBufferIsKept() {
+  const QString out = NewTempDir() + "/tight.mp4";
+  TRun r(6);
+  r.Add(Fixture("pieces.mp4"), out, H264(QString(), 200000, 100000));
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  QCOMPARE(VideoFrames(out), 600);
+  QVERIFY(DecodesStrictly(out));
+  const double least = LeastBufferFullness(out, 200000, 100000);
+  qInfo("%d encoder starts; least buffer fullness %.0f of 100000 bits", EncoderStarts(out), least);
+  QVERIFY2(least >= 0, qPrintable(QString("the stream underflows the buffer by %1 bits").arg(-least)));
+}
+
+// Each piece hands its pictures to the hooks under their numbers in the
+// whole task: every number once, input and output alike.
+void TestPieces::hooksNumberPicturesOverTheWholeTask() {
+  const QString out = NewTempDir() + "/hooked.mp4";
+  TRun r(6);
+  QMutex lock;
+  QList<int> inputs, outputs;
+  r.Encoder.OnVideoInputHook = [&](TFFEncoder *, PHookInfo info) {
+    QMutexLocker guard(&lock);
+    inputs << info->FrameNo;
+  };
+  r.Encoder.OnVideoOutputHook = [&](TFFEncoder *, PHookInfo info) {
+    QMutexLocker guard(&lock);
+    outputs << info->FrameNo;
+  };
+  TOutputOptions o = H264();
+  o.VideoInputHook = o.VideoOutputHook = true;
+  r.Add(Fixture("pieces.mp4"), out, o);
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  QCOMPARE(EncoderStarts(out), 3);
+  QList<int> all;
+  for (int n = 1; n <= 600; ++n) all << n;
+  std::sort(inputs.begin(), inputs.end());
+  std::sort(outputs.begin(), outputs.end());
+  QCOMPARE(outputs, all);
+  QCOMPARE(inputs, all);
+}
+
+void TestPieces::sparseKeyframesStayOnePiece() {
+  const QString out = NewTempDir() + "/sparse.mp4";
+  TRun r(6);
+  r.Add(Fixture("sparsekeys.mp4"), out, H264());
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QVERIFY(r.Ends.value(0).Completed);
+  QCOMPARE(EncoderStarts(out), 1);
+  QCOMPARE(VideoFrames(out), 600);
+}
+
+// Pictures made larger than the source, so that the conversion lasts long
+// enough to act on while it runs.
+void TestPieces::pauseReachesEveryPiece() {
+  const QString dir = NewTempDir();
+  const QString out = dir + "/paused.mp4";
+  TRun r(6);
+  r.Add(Fixture("pieces.mp4"), out, H264("1280x960"));
+  r.Start();
+  QVERIFY(r.WaitProgress(500000));
+  r.Encoder.Pause();
+  r.Spin(500);  // what was in flight arrives
+  auto sizes = [&dir] {
+    QStringList s;
+    for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) s << f.fileName() + " " + QString::number(f.size());
+    return s;
+  };
+  const QStringList before = sizes();
+  const int64_t done = r.LastDone();
+  QVERIFY2(before.size() == 3, qPrintable(before.join(", ")));  // the task's file and two pieces' files
+  r.Spin(1500);
+  QCOMPARE(sizes(), before);
+  QCOMPARE(r.LastDone(), done);
+  QVERIFY(!r.AllDone);
+  r.Encoder.Resume();
+  QVERIFY(r.WaitDone());
+  QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  QCOMPARE(FilesIn(dir), QStringList{"paused.mp4"});
+  QCOMPARE(VideoFrames(out), 600);
+  QVERIFY(DecodesStrictly(out));
+}
+
+void TestPieces::stopKeepsWhatWasConverted() {
+  const QString dir = NewTempDir();
+  const QString out = dir + "/stopped.mp4";
+  TRun r(6);
+  r.Add(Fixture("pieces.mp4"), out, H264("1280x960"));
+  r.Start();
+  // Well into the first piece (its share of the progress is a third).
+  QVERIFY(r.WaitProgress(6000000));
+  r.Encoder.Stop(true);
+  QVERIFY(r.WaitDone());
+  QCOMPARE(r.Ends.size(), 1);
+  QVERIFY(!r.Ends[0].Completed && !r.Ends[0].HadError);
+  // The stopped task keeps its picture from the start on, closed properly; the pieces' files are gone.
+  QCOMPARE(FilesIn(dir), QStringList{"stopped.mp4"});
+  QVERIFY(DecodesStrictly(out));
+  const int frames = VideoFrames(out);
+  QVERIFY2(frames > 0 && frames < 600, qPrintable(QString::number(frames)));
+}
+
+void TestPieces::fullDiskFailsThePiecedTask() {
+  TSmallDisk disk(100);
+  if (!disk.Available()) QSKIP(qPrintable(disk.SkipReason()));
+  const QString out = disk.Folder() + "/full.mp4";
+  TRun r(6);
+  r.Add(Fixture("pieces.mp4"), out, H264("1280x960"));
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QCOMPARE(r.Ends.size(), 1);
+  QVERIFY(r.Ends[0].HadError && !r.Ends[0].Completed);
+  QVERIFY2(r.Ends[0].ErrorText.contains("No space left on device"), qPrintable(r.Ends[0].ErrorText));
+  QVERIFY(r.Ends[0].OutputFile.isEmpty());
+  QCOMPARE(FilesIn(disk.Folder()), QStringList());
+}
+
+QTEST_MAIN(TestPieces)
+#include "test_pieces.moc"
