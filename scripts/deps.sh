@@ -7,6 +7,8 @@ VCONV_PACKAGES=(
   libsdl2-dev
   fonts-wqy-microhei
   ffmpeg time
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav mkvtoolnix python3
   xvfb xauth x11-apps
   qt6-translations-l10n
   desktop-file-utils appstream

@@ -187,7 +187,8 @@ void TCliBatch::JobTerminate(TCliJob &job, const TTerminateInfo &info) {
   if (info.TaskIndex >= 0) {
     // The engine may have drawn another name when the planned one was taken meanwhile.
     if (!info.OutputFile.isEmpty()) job.Out.OutputFile = info.OutputFile;
-    if (info.Completed) Finish(job, QStringLiteral("finished"), QString());
+    job.Incomplete = info.Completed && !info.Incomplete.isEmpty();
+    if (info.Completed) Finish(job, QStringLiteral("finished"), info.Incomplete);
     else if (info.HadError) Finish(job, QStringLiteral("failed"), info.ErrorText);
     else Finish(job, QStringLiteral("stopped"), QStringLiteral("stopped before the end"));
     return;
@@ -212,7 +213,7 @@ void TCliBatch::Finish(TCliJob &job, const QString &status, const QString &error
 }
 
 void TCliBatch::Report(const TCliJob &job) {
-  const bool ok = job.Status == QLatin1String("finished");
+  const bool ok = job.Status == QLatin1String("finished") && !job.Incomplete;
   if (!ok) FConsole.Error(QStringLiteral("vconv-cli: ") + JobLine(job));
   if (Json) FConsole.Json(JobJson(job, FSettings.Profile ? FSettings.Profile->UniqueId : QString()));
   else if (ok) FConsole.Info(JobLine(job));
@@ -238,7 +239,7 @@ void TCliBatch::CheckDone() {
   FDone = true;
   int code = ceOk;
   for (const auto &job : FJobs)
-    if (job->Status != QLatin1String("finished")) code = ceFailed;
+    if (job->Status != QLatin1String("finished") || job->Incomplete) code = ceFailed;
   if (FInterrupted) code = FInterruptCode;
   if (OnFinished) OnFinished(code);
 }

@@ -2,6 +2,7 @@
 
 #include "EntyGeneral.h"
 #include "UnitCliValues.h"
+#include "UnitProfileAssign.h"
 
 #include <QTextStream>
 #include <functional>
@@ -57,7 +58,7 @@ QString ProfileListing(const TProfile &p) {
     s << ListLine(QStringLiteral("--vbitrate"), e->BitrateItems, std::nullopt, e->Bitrate);
     s << ListLine(QStringLiteral("--framerate"), e->FrameRateItems, e->FrameRateItemData, e->FrameRate);
     s << ListLine(QStringLiteral("--aspect"), e->AspectItems, e->AspectItemData, QString());
-    s << ListLine(QStringLiteral("--zoom"), e->ZoomItems, e->ZoomItemData, e->Zoom);
+    s << ListLine(QStringLiteral("--zoom"), e->ZoomItems, e->ZoomItemData, EntryZoom(&p, e.get()));
   }
   for (const auto &e : p.AudioCodecs) {
     s << "  --acodec " << e->Name << (e->Name == p.ACodecDefault ? " (default)" : "") << "  codec " << e->Codec

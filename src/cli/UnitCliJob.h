@@ -52,6 +52,7 @@ class TCliJob {
   TCliJobState State = jsWaiting;
   QString Status;                // "finished", "failed", "stopped", "skipped"
   QString Error;
+  bool Incomplete = false;       // finished, from a source that ended early (Error says how)
   QElapsedTimer Clock;
   double Seconds = 0;
   std::unique_ptr<TFFEncoder> Encoder;

@@ -2,6 +2,7 @@
 
 #include "EntyMediaInfo.h"
 #include "EntyProfile.h"
+#include "UnitProfileAssign.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ void ApplyChoices(const TCliChoices &c, TMediaInfo &item) {
     item.VAspect.clear();
     item.VBitrate = e->Bitrate;
     item.VFrameRate = e->FrameRate;
-    item.VZoom = e->Zoom;
+    item.VZoom = EntryZoom(item.Profile, e);
   }
   if (TAudioCodc *e = c.AudioEntry) {
     item.AudioCodc = e;

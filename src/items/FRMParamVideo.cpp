@@ -1,5 +1,7 @@
 #include "FRMParamVideo.h"
 
+#include "UnitProfileAssign.h"
+
 #include "EntyMediaInfo.h"
 #include "UnitParamLists.h"
 #include "UnitPfDataAdapter.h"
@@ -122,7 +124,7 @@ void TParamVideoFrm::cbbVCdecChange() {
   c->VAspect.clear();
   c->VBitrate = e->Bitrate;
   c->VFrameRate = e->FrameRate;
-  c->VZoom = e->Zoom;
+  c->VZoom = EntryZoom(c->Profile, e);
   FillVideoSubItems();
   emit ControlDataChanged();
   emit RefreshSizesRequested();

@@ -57,6 +57,9 @@ class TVidoeItemFrm : public QFrame {
   void SetWaiting();
   void SetProgress(int64_t doneUs, int64_t totalUs);
   void SetFailed(const QString &reason);
+  // Converted, but the source ended before its stated length: the row
+  // shows why ("转换不完整: ...") in place of "转换完成".
+  void SetIncomplete(const QString &reason);
   QString FailReason() const { return FFailReason; }
   // The media information text, with the failure's reason when there is one.
   QString DetailText() const;

@@ -142,6 +142,13 @@ void TVidoeItemFrm::SetFailed(const QString &reason) {
   lblStatu->setToolTip(tip);
 }
 
+void TVidoeItemFrm::SetIncomplete(const QString &reason) {
+  SetStatus(stFinished, 100);
+  lblStatu->setText(reason);
+  setToolTip(reason);
+  lblStatu->setToolTip(reason);
+}
+
 QString TVidoeItemFrm::DetailText() const {
   if (FFailReason.isEmpty()) return FItem->InfoText;
   return FItem->InfoText + QStringLiteral("\r\n\r\n转换失败: ") + FFailReason;

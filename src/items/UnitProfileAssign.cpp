@@ -1,6 +1,16 @@
 #include "UnitProfileAssign.h"
 
 #include "EntyMediaInfo.h"
+#include "EntyProfile.h"
+
+QString EntryZoom(const TProfile *profile, const TVideoCodc *entry) {
+  if (!entry) return {};
+  static const QStringList screens = {"phone", "tablet", "player", "console", "web", "disc"};
+  const QString letterbox = QStringLiteral("letterbox");
+  if (profile && screens.contains(profile->Catalog) && entry->ZoomItemData && entry->ZoomItemData->contains(letterbox))
+    return letterbox;
+  return entry->Zoom;
+}
 
 void AssignProfileValues(TMediaInfo &item, TProfile *profile) {
   if (!profile) return;
@@ -20,7 +30,7 @@ void AssignProfileValues(TMediaInfo &item, TProfile *profile) {
     item.VBitrate = v->Bitrate;
     item.VAspect.clear();
     item.VFrameRate = v->FrameRate;
-    item.VZoom = v->Zoom;
+    item.VZoom = EntryZoom(profile, v);
     item.VideoCodc = v;
   }
   if (TAudioCodc *a = profile->FindAudioCodec(profile->ACodecDefault)) {

@@ -39,6 +39,8 @@ bool ReadNumber(TCatalogNumber kind, const QString &text, qint64 &number, bool &
 
 void CheckCatalogNumber(const TCatalogFile &file, const QDomElement &e, TCatalogNumber kind, const QString &text) {
   if (text.isEmpty() || text == QLatin1String("ignore_me")) return;
+  // The source's own rate, offered by lossless profiles.
+  if (kind == TCatalogNumber::SampleRate && text == QString::fromUtf8("原始采样率")) return;
   const TRange range = RangeOf(kind);
   qint64 number = 0;
   bool hasNumber = false;

@@ -207,6 +207,7 @@ class TVideoListFrm : public QFrame {
   TRunClock FRunClock;
   bool FRunPaused = false;
   int FRunConverted = 0, FRunFailed = 0, FRunStopped = 0;
+  int FRunIncomplete = 0;  // converted from a source that ended early
 
   // What the picture hook may read: per task, copied when the task was made.
   mutable QMutex FHookLock;

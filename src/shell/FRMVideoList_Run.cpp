@@ -176,7 +176,8 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
   if (task != FRunTasks.end() && !task->Ended) {
     task->Ended = true;
     task->Done = task->Total;   // nothing of it is left to do
-    if (info.Completed) ++FRunConverted;
+    if (info.Completed && !info.Incomplete.isEmpty()) ++FRunIncomplete;
+    else if (info.Completed) ++FRunConverted;
     else if (info.HadError) ++FRunFailed;
     else ++FRunStopped;
   }
@@ -185,7 +186,8 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
     LogTaskEnd(row, info);
     row->Item()->StopRequested = false;
     if (info.Completed) {
-      row->SetStatus(stFinished, 100);
+      if (info.Incomplete.isEmpty()) row->SetStatus(stFinished, 100);
+      else row->SetIncomplete(info.Incomplete);
       FRunning.remove(key);
       {
         QMutexLocker lock(&FHookLock);
@@ -241,7 +243,7 @@ void TVideoListFrm::EndRun() {
 
 void TVideoListFrm::BeginRun() {
   FRunPaused = false;
-  FRunConverted = FRunFailed = FRunStopped = 0;
+  FRunConverted = FRunFailed = FRunStopped = FRunIncomplete = 0;
   if (FRunTasks.isEmpty()) return;
   FRunClock.Start();
   Log(QStringLiteral("开始转换: %1 个文件").arg(FRunTasks.size()));
@@ -271,12 +273,13 @@ void TVideoListFrm::FinishRun() {
   FRunClock.Stop();
   FSleepInhibit->Release();
   if (!hadTasks) return;
-  const QString summary = FRunStopped > 0
-                              ? QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个, 已终止 %3 个")
-                                    .arg(FRunConverted)
-                                    .arg(FRunFailed)
-                                    .arg(FRunStopped)
-                              : QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个").arg(FRunConverted).arg(FRunFailed);
+  QString summary = FRunStopped > 0
+                        ? QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个, 已终止 %3 个")
+                              .arg(FRunConverted)
+                              .arg(FRunFailed)
+                              .arg(FRunStopped)
+                        : QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个").arg(FRunConverted).arg(FRunFailed);
+  if (FRunIncomplete > 0) summary += QStringLiteral(", 不完整 %1 个").arg(FRunIncomplete);
   Log(summary);
   FDesktopNotify.Notify(TMainApp::ProductTitle(), summary);
   emit RunFinished(FRunConverted, FRunFailed, FRunStopped);

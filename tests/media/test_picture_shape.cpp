@@ -97,8 +97,25 @@ void TestPictureShape::geometry_data() {
   QTest::addColumn<QString>("filters");
 
   QTest::newRow("no size: the source's") << "320x240" << "0,0,0,0" << "" << "" << "320x240" << "1/1" << "setsar=1/1";
-  QTest::newRow("stretch") << "320x240" << "0,0,0,0" << "640x360" << "stretch" << "640x360" << "1/1"
-                           << "scale=640:360,setsar=1/1";
+  QTest::newRow("stretch keeps the display shape") << "320x240" << "0,0,0,0" << "640x360" << "stretch" << "640x360"
+                                                  << "3/4" << "scale=640:360,setsar=3/4";
+  // After "=": the display shapes the output may have (a set aspect, a disc's two).
+  QTest::newRow("stretch to a set display shape") << "320x240" << "0,0,0,0" << "640x360=16:9" << "stretch" << "640x360"
+                                                  << "1/1" << "scale=640:360,setsar=1/1";
+  QTest::newRow("16:9 letterboxed into a 4:3 frame shown 16:9: no bars")
+      << "1280x720" << "0,0,0,0" << "640x480=16:9" << "letterbox" << "640x480" << "4/3" << "scale=640:480,setsar=4/3";
+  QTest::newRow("16:9 on a disc: 16:9 pixels") << "1280x720" << "0,0,0,0" << "720x576=4:3|16:9" << "letterbox"
+                                               << "720x576" << "64/45" << "scale=720:576,setsar=64/45";
+  QTest::newRow("4:3 on a disc: 4:3 pixels") << "320x240" << "0,0,0,0" << "720x480=4:3|16:9" << "letterbox" << "720x480"
+                                             << "8/9" << "scale=720:480,setsar=8/9";
+  QTest::newRow("16:9 on a 4:3 disc: bars in display space")
+      << "1280x720" << "0,0,0,0" << "352x288=4:3" << "letterbox" << "352x288" << "12/11"
+      << "scale=352:216,pad=w=352:h=288:x=0:y=36:color=black,setsar=12/11";
+  QTest::newRow("anamorphic 16:9 stretched keeps its shape")
+      << "720x576:64/45" << "0,0,0,0" << "640x360" << "stretch" << "640x360" << "1/1" << "scale=640:360,setsar=1/1";
+  QTest::newRow("upright phone clip letterboxed into 16:9")
+      << "1920x1080@90" << "0,0,0,0" << "1280x720" << "letterbox" << "1280x720" << "1/1"
+      << "transpose=clock,scale=406:720,pad=w=1280:h=720:x=436:y=0:color=black,setsar=1/1";
   QTest::newRow("letterbox 4:3 in 16:9") << "320x240" << "0,0,0,0" << "640x360" << "letterbox" << "640x360" << "1/1"
                                          << "scale=480:360,pad=w=640:h=360:x=80:y=0:color=black,setsar=1/1";
   QTest::newRow("letterbox 16:9 in 4:3") << "320x180" << "0,0,0,0" << "320x240" << "letterbox" << "320x240" << "1/1"
@@ -143,8 +160,8 @@ void TestPictureShape::geometry_data() {
   QTest::newRow("below the encoder's minimum: scaled up keeping the shape")
       << "2x2#18x2/1" << "0,0,0,0" << "source" << "" << "18x18" << "1/1" << "scale=18:18,setsar=1/1";
   QTest::newRow("a requested size brought to the encoder's multiple")
-      << "320x240#16x16/16" << "0,0,0,0" << "352x290" << "stretch" << "352x288" << "1/1"
-      << "scale=352:288,setsar=1/1";
+      << "320x240#16x16/16" << "0,0,0,0" << "352x290" << "stretch" << "352x288" << "12/11"
+      << "scale=352:288,setsar=12/11";
 }
 
 void TestPictureShape::geometry() {
@@ -153,6 +170,7 @@ void TestPictureShape::geometry() {
   QFETCH(QString, request);
   QFETCH(QString, zoom);
   TVideoGeometryIn in;
+  const auto darOf = [](const TVideoGeometry &g) { return qint64(g.Width) * g.SarNum * g.DarDen - qint64(g.Height) * g.SarDen * g.DarNum; };
   QString s = source;
   if (s.contains('#')) {
     const QString rule = s.section('#', 1);
@@ -171,6 +189,11 @@ void TestPictureShape::geometry() {
   in.Height = s.section('x', 1).toInt();
   const QStringList m = crop.split(',');
   in.CropTop = m[0].toInt(), in.CropBottom = m[1].toInt(), in.CropLeft = m[2].toInt(), in.CropRight = m[3].toInt();
+  if (request.contains('=')) {
+    for (const QString &shape : request.section('=', 1).split('|'))
+      in.DisplayShapes << qMakePair(shape.section(':', 0, 0).toInt(), shape.section(':', 1).toInt());
+    request = request.section('=', 0, 0);
+  }
   if (request == QLatin1String("source")) {
     in.SizeIsSource = true;
     in.OutWidth = in.Width;
@@ -184,6 +207,7 @@ void TestPictureShape::geometry() {
   QTEST(QStringLiteral("%1x%2").arg(g.Width).arg(g.Height), "size");
   QTEST(QStringLiteral("%1/%2").arg(g.SarNum).arg(g.SarDen), "sar");
   QTEST(g.Filters().join(','), "filters");
+  QCOMPARE(darOf(g), 0);  // the display shape told is the frame's times its pixels'
   // The picture's place: inside the bars of a letterbox, else the whole frame.
   const QRegularExpression pad(QStringLiteral("scale=(\\d+):(\\d+),pad=w=\\d+:h=\\d+:x=(\\d+):y=(\\d+)"));
   const QRegularExpressionMatch bars = pad.match(g.Filters().join(','));
@@ -217,8 +241,8 @@ void TestPictureShape::conversions_data() {
   QTest::addColumn<QString>("colours");  // x,y in percent = colour
 
   const QString allBands = "50,2=red 50,98=green 2,50=blue 98,50=yellow 50,50=grey";
-  QTest::newRow("4:3 stretched into 16:9") << "bands43.mp4" << "640x360" << "stretch" << "" << "" << "libx264" << "640x360"
-                                           << "1:1" << "25/1" << allBands;
+  QTest::newRow("4:3 stretched into 16:9 pixels, shown 4:3")
+      << "bands43.mp4" << "640x360" << "stretch" << "" << "" << "libx264" << "640x360" << "3:4" << "25/1" << allBands;
   QTest::newRow("4:3 letterboxed into 16:9")
       << "bands43.mp4" << "640x360" << "letterbox" << "" << "" << "libx264" << "640x360" << "1:1" << "25/1"
       << "5,50=black 95,50=black 16,50=blue 84,50=yellow 50,2=red 50,98=green 50,50=grey";

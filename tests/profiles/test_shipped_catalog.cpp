@@ -247,7 +247,10 @@ void TestShippedCatalog::valuesHaveTheFormsTheProgramReads() {
     QStringList problems;
     matchAll(problems, "bitrate", a.BitrateItems, bitrate);
     ascending(problems, a.BitrateItems);
-    matchAll(problems, "sample_rate", a.SampleRateItems, integer);
+    // Lossless entries may offer the source's own rate first.
+    std::optional<QStringList> rates = a.SampleRateItems;
+    if (rates && !rates->isEmpty() && rates->first() == QString::fromUtf8("原始采样率")) rates->removeFirst();
+    matchAll(problems, "sample_rate", rates, integer);
     matchAll(problems, "channels", a.ChannelsItemData, integer);
     if (!a.SampleRateItems || !a.ChannelsItems) problems << "no sample-rate or channel choice";
     return problems;

@@ -402,8 +402,10 @@ QStringList TestCatalogConvert::CheckAgainstProfile(const TProfile &p, const QSt
   if (a && !audio.isEmpty()) {
     if (ext != "rm" && audio.value("codec_name").toString() != ProbedCodec(a->Codec))
       fail("audio codec " + audio.value("codec_name").toString() + ", expected " + ProbedCodec(a->Codec));
-    if (audio.value("sample_rate").toString() != a->SampleRate)
-      fail("sample rate " + audio.value("sample_rate").toString() + ", expected " + a->SampleRate);
+    // Lossless profiles keep the source's rate (48 kHz).
+    const QString rate = a->SampleRate == QString::fromUtf8("原始采样率") ? QStringLiteral("48000") : a->SampleRate;
+    if (audio.value("sample_rate").toString() != rate)
+      fail("sample rate " + audio.value("sample_rate").toString() + ", expected " + rate);
     if (QString::number(audio.value("channels").toInt()) != a->Channels)
       fail(QStringLiteral("%1 channels, expected %2").arg(audio.value("channels").toInt()).arg(a->Channels));
   }

@@ -41,6 +41,7 @@ class TestConversionRun : public QObject {
   void engineMessagesAreLogged_data();
   void engineMessagesAreLogged();
   void fullDiskFailsOneRowOthersGoOn();
+  void cutOffSourceIsCountedApart();
 
  private:
   void Add(const QStringList &paths);
@@ -183,6 +184,26 @@ void TestConversionRun::failingTasksLogThreeLinesWhileOthersConvert() {
   QCOMPARE(FList->SelectionCount(), 0);
   QCOMPARE(QDir(FOut).entryList({"video.mp4_(new)_*.avi"}, QDir::Files).size(), 1);
   QVERIFY(boxes.Texts.isEmpty());
+}
+
+// A download cut off at 4.5 of its 10 s converts, and the row and the run's
+// summary say it is not whole.
+void TestConversionRun::cutOffSourceIsCountedApart() {
+  Add({TestEnv::Fixture("cutoff.mp4"), TestEnv::Fixture("video.mp4")});
+  SelectAllWithProfile();
+  QSignalSpy ended(FList, &TVideoListFrm::RunEnded);
+  FList->StartConversion();
+  QVERIFY(ended.wait(120000));
+  for (TVidoeItemFrm *row : FList->Rows()) {
+    const QString status = row->lblStatu->text();
+    if (row->Item()->FileName.contains(QStringLiteral("cutoff")))
+      QVERIFY2(status.startsWith(QStringLiteral("转换不完整: 源文件只有 4")) && status.endsWith(QStringLiteral(" / 10 秒")),
+               qPrintable(status));
+    else
+      QCOMPARE(status, QStringLiteral("转换完成"));
+  }
+  QCOMPARE(FLog.last(), QStringLiteral("转换结束: 成功 1 个, 失败 0 个, 不完整 1 个"));
+  QCOMPARE(QDir(FOut).entryList({"cutoff.mp4_(new)_*"}, QDir::Files).size(), 1);
 }
 
 void TestConversionRun::runWithoutTasksEndsAtOnce() {

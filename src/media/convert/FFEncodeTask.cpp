@@ -211,6 +211,7 @@ bool TEncodeTask::Convert(TTerminateInfo &end, TPieceSet *pieces) {
   end.ErrorText = transcoder.ErrorText();
   end.Completed = ok && !transcoder.Stopped();
   if (ok) end.OutputFile = transcoder.OutputFile();
+  if (end.Completed) end.Incomplete = transcoder.IncompleteText();
   return ok;
 }
 

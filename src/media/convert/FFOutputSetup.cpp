@@ -75,6 +75,8 @@ struct TSetup {
     AudioCodecName = QLatin1String(Target.AudioCodec);
     P.Width = Target.Width;
     P.Height = Target.Height;
+    P.DiscAspects = {{4, 3}};
+    if (O.Target != 1) P.DiscAspects << qMakePair(16, 9);
     P.FrameRate = Target.Rate;
     P.PixelFormat = AV_PIX_FMT_YUV420P;
     P.SampleRate = Target.SampleRate;
@@ -234,7 +236,7 @@ struct TSetup {
     if (name == "ab") return Pass(P.AudioCodec, P.AudioOptions, "b", value);
     if (name == "an") return (P.AudioWanted = false, true);
     if (name == "vn") return (P.VideoWanted = false, true);
-    if (name == "sn") return (P.SubtitleWanted = false, true);
+    if (name == "sn") return (P.SubtitleWanted = P.KeepSubtitles = false, true);
     handled = false;
     return true;
   }
@@ -331,7 +333,7 @@ struct TSetup {
     P.VideoSync = O.VideoSync;
     if (!O.VideoTag.isEmpty() && !ParseTag(O.VideoTag, "video", P.VideoTag, Error)) return false;
     P.VideoLanguage = O.VideoLanguage.toUtf8();
-    if (O.SubtitleDisable) P.SubtitleWanted = false;
+    if (O.SubtitleDisable) P.SubtitleWanted = P.KeepSubtitles = false;
     P.SubtitleLanguage = O.SubtitleLanguage.toUtf8();
     P.CopyTimestamps = O.CopyTimestamps;
     if (O.StartOffset != NoTime) {

@@ -25,6 +25,9 @@ struct TOutputPlan {
   const AVCodec *AudioCodec = nullptr;
   const AVCodec *SubtitleCodec = nullptr;
   int ExtraVideo = 0, ExtraAudio = 0, ExtraSubtitle = 0;  // "newvideo" ... lines
+  // The source's subtitles go along where the container carries them (text
+  // as it is, or as mov_text in MP4/MOV); "sn" leaves them out.
+  bool KeepSubtitles = true;
 
   TOptionList VideoOptions, AudioOptions, SubtitleOptions;  // encoder options, applied in order
   TOptionList FormatOptions;                                 // muxer options
@@ -37,6 +40,7 @@ struct TOutputPlan {
   TZoomMode Zoom = TZoomMode::Stretch;     // how another shape fills Width x Height
   AVRational FrameRate{0, 0};              // {0,0}: the source's rate
   AVRational Aspect{0, 0};                 // display aspect; {0,0}: kept
+  QList<QPair<int, int>> DiscAspects;      // a disc's display shapes: the nearest the source's is taken
   AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // of the upright picture
   QString VideoFilters;

@@ -22,6 +22,14 @@ inline void Check(int ret, const QString &what) {
   if (ret < 0) Throw(what + QStringLiteral(": ") + ff::ErrorText(ret));
 }
 
+// A subtitle stream of the source on its way to the output: its packets
+// copied, or (text into MP4/MOV) decoded and encoded as mov_text.
+struct TSubtitlePipe {
+  AVStream *In = nullptr;
+  AVStream *Out = nullptr;
+  ff::CodecContext Dec, Enc;  // both null when the packets are copied
+};
+
 struct TStreamPipe {
   AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
   AVStream *In = nullptr;
@@ -40,6 +48,9 @@ struct TStreamPipe {
   bool EncoderFlushed = false;         // on the encoding side: the encoder has had its end
   int64_t LastPts = AV_NOPTS_VALUE;    // encoder time base, to keep timestamps rising
   int64_t NextInPts = AV_NOPTS_VALUE;  // stream time base, for pictures without a timestamp
+  // Added to every timestamp of the stream (stream time base): a stream
+  // whose timestamps start or jump far from the others' is brought back.
+  int64_t TsShift = 0;
   int InputFrames = 0, OutputFrames = 0;  // pictures handed to the hooks
   int EncodedFrames = 0;
   ff::Sws InputToImage, InputFromImage;  // the hook pictures, before the graph

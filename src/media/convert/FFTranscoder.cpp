@@ -22,6 +22,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -79,6 +80,7 @@ void TTranscoder::WriteTrailer() {
 // Buffered data reaches the file only here: a full disk may show first at this point.
 void TTranscoder::CloseOutput() {
   FPipes.clear();
+  FSubtitles.clear();
   int ret = 0;
   if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) ret = avio_closep(&FOut->pb);
   FOut.reset();
@@ -88,6 +90,7 @@ void TTranscoder::CloseOutput() {
 // Frees the muxer without a trailer: its data is of no use any more.
 void TTranscoder::DiscardOutput() {
   FPipes.clear();
+  FSubtitles.clear();
   if (FOut && FOut->pb && !(FOut->oformat->flags & AVFMT_NOFILE)) avio_closep(&FOut->pb);
   FOut.reset();
   if (FFile.Discard())
@@ -104,6 +107,20 @@ bool TTranscoder::JoinPieces() {
 }
 
 QString TTranscoder::OutputFile() const { return FFile.FinalName(); }
+
+namespace {
+QString Seconds(int64_t us) { return QString::number(std::round(double(us) / 100000.0) / 10.0); }
+}  // namespace
+
+// The stated length is trusted only where the file states it: not where it
+// is guessed from the bitrate, nor where streams had to be realigned.
+QString TTranscoder::IncompleteText() const {
+  if (FStopped || FRealigned || FTotalUs <= 0) return {};
+  if (FIn->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && !FReadFailed) return {};
+  if (!FReadFailed && FDoneUs + AV_TIME_BASE >= FTotalUs) return {};
+  if (!FReadToEnd) return {};
+  return QStringLiteral("转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
+}
 
 int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
   const int64_t base = FPlan.CopyTimestamps ? 0 : FStartUs;
@@ -135,11 +152,16 @@ void TTranscoder::Open() {
   for (const auto &[n, v] : FPlan.FormatOptions)
     Check(av_opt_set(oc, n.constData(), v.constData(), AV_OPT_SEARCH_CHILDREN),
           QStringLiteral("Option '%1'").arg(QString::fromUtf8(n)));
+  CopyTags();
   for (const auto &[n, v] : FPlan.Metadata) av_dict_set(&oc->metadata, n.constData(), v.constData(), 0);
   ChooseStreams();
+  AlignStreamStarts();
+  AddCoverArt();
+  CopyChapters();
   if (FPipes.empty()) Throw(QStringLiteral("Nothing to convert: no stream of the input can be written to %1.")
                                 .arg(QLatin1String(FPlan.Format->name)));
   WriteHeader();
+  WriteCoverArt();
   SeekInput();
   StartStreamWorkers();
   FLastProgress = std::chrono::steady_clock::now();
@@ -190,8 +212,42 @@ void TTranscoder::ChooseStreams() {
       FPipes.push_back(std::move(pipe));
     }
   }
+  ChooseSubtitles();
   for (unsigned i = 0; i < FIn->nb_streams; ++i)
-    if (!FPipeOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+    if (!FPipeOfStream[i] && !FSubtitleOfStream[i]) FIn->streams[i]->discard = AVDISCARD_ALL;
+}
+
+// Streams that start far apart (one of them written with another clock)
+// start together: the later ones are moved to the earliest start. The
+// file's stated length then counts that distance, so each stream's own
+// length is taken instead, where the file gives it.
+void TTranscoder::AlignStreamStarts() {
+  int64_t earliest = AV_NOPTS_VALUE;
+  for (const auto &p : FPipes)
+    if (p->In->start_time != AV_NOPTS_VALUE) {
+      const int64_t us = av_rescale_q(p->In->start_time, p->In->time_base, AVRational{1, AV_TIME_BASE});
+      earliest = earliest == AV_NOPTS_VALUE ? us : std::min(earliest, us);
+    }
+  if (earliest == AV_NOPTS_VALUE) return;
+  bool moved = false;
+  for (const auto &p : FPipes) {
+    if (p->In->start_time == AV_NOPTS_VALUE) continue;
+    const int64_t us = av_rescale_q(p->In->start_time, p->In->time_base, AVRational{1, AV_TIME_BASE});
+    if (us - earliest <= FarJumpUs) continue;
+    p->TsShift = -av_rescale_q(us - earliest, AVRational{1, AV_TIME_BASE}, p->In->time_base);
+    TFFLogger::Post(llWarning, QStringLiteral("%1: stream %2 starts %3 s after the others; it is moved to their start.")
+                                   .arg(FTask.FInputName)
+                                   .arg(p->In->index)
+                                   .arg(double(us - earliest) / AV_TIME_BASE, 0, 'f', 1));
+    moved = true;
+  }
+  if (!moved) return;
+  FRealigned = true;
+  int64_t longest = 0;
+  for (const auto &p : FPipes)
+    if (p->In->duration != AV_NOPTS_VALUE && p->In->duration > 0)
+      longest = std::max(longest, av_rescale_q(p->In->duration, p->In->time_base, AVRational{1, AV_TIME_BASE}));
+  FTotalUs = FPlan.RecordingTime > 0 && longest > 0 ? std::min(longest, FPlan.RecordingTime) : longest;
 }
 
 void TTranscoder::WriteHeader() {

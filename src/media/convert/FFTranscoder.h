@@ -2,8 +2,9 @@
 // The decode-filter-encode loop of one task, run on the task's worker
 // thread and, for the picture's encoding and the sound, on a stream worker
 // each: input streams are decoded, shaped by one filter graph per stream
-// (trim; display rotation, crop and the zoom mode to the output size as
-// FFVideoGeometry works them out; frame rate, aspect; volume, resampling) and
+// (trim; deinterlacing; display rotation, crop and the zoom mode to the
+// output size as FFVideoGeometry works them out; frame rate; tone mapping;
+// volume, resampling) and
 // encoded into the output. The output is written under a temporary name and
 // gets its final name once closed with its trailer, also when the task is
 // stopped; a task that fails removes it. Each FFmpeg object has one owner,
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,7 @@
 
 class TEncodeTask;
 struct TStreamPipe;
+struct TSubtitlePipe;
 
 class TTranscoder {
  public:
@@ -34,6 +37,9 @@ class TTranscoder {
   bool Stopped() const { return FStopped; }
   QString ErrorText() const { return FError; }
   QString OutputFile() const;  // the final name the output got
+  // Not empty when the source ended more than a second before its stated
+  // length, or could not be read to its end.
+  QString IncompleteText() const;
 
  private:
   void Open();
@@ -45,6 +51,16 @@ class TTranscoder {
   void BuildGraph(TStreamPipe &pipe, const QString &sourceArgs, const QString &chain, bool video);
   void AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteArray &language);
   void WriteHeader();
+  void CopyTags();
+  static void CopyStreamTags(const AVStream *in, AVStream *out);
+  void CopyChapters();
+  void ChooseSubtitles();
+  void AddSubtitle(AVStream *in, const AVCodec *encoder);
+  void WriteSubtitle(TSubtitlePipe &pipe, AVPacket *packet);
+  void WriteSubtitlePacket(TSubtitlePipe &pipe, AVPacket *packet);
+  void AddCoverArt();
+  void AttachCover(const AVStream *in);
+  void WriteCoverArt();
   void WriteTrailer();
   void CloseOutput();
   void DiscardOutput();
@@ -57,6 +73,9 @@ class TTranscoder {
   void Decode(TStreamPipe &pipe, const AVPacket *packet);
   void Filter(TStreamPipe &pipe, AVFrame *frame);
   void PullFiltered(TStreamPipe &pipe);
+  int64_t RealignedPts(TStreamPipe &pipe, int64_t pts);
+  bool StopRequested();
+  void AlignStreamStarts();
   void Encode(TStreamPipe &pipe, AVFrame *frame);
   void FinishPipe(TStreamPipe &pipe);
   void Flush();
@@ -74,16 +93,26 @@ class TTranscoder {
   ff::OutputContext FOut;
   std::vector<std::unique_ptr<TStreamPipe>> FPipes;
   std::vector<TStreamPipe *> FPipeOfStream;  // by input stream index
+  std::vector<std::unique_ptr<TSubtitlePipe>> FSubtitles;
+  std::vector<TSubtitlePipe *> FSubtitleOfStream;  // by input stream index
+  const AVStream *FCover = nullptr;   // the source's cover picture, when the output carries it
+  AVStream *FCoverOut = nullptr;
   ff::Packet FPacket = ff::NewPacket();
   // Jobs waiting for a stream's worker: enough to ride out an uneven
   // picture, few enough to keep the memory and the interleaving in hand.
   static constexpr size_t VideoQueueLength = 4;
   static constexpr size_t AudioQueueLength = 128;
   std::mutex FMuxLock;  // the muxer is written from the streams' threads
-  bool FStopped = false;
+  // Timestamps further apart than this within a stream, or between the
+  // starts of the streams, are taken for a fault of the file.
+  static constexpr int64_t FarJumpUs = 60 * int64_t(AV_TIME_BASE);
+  std::atomic<bool> FStopped{false};  // set on the task's thread and the streams' workers
+  std::atomic<bool> FRealigned{false};  // some stream's timestamps were brought back
   QString FError;
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
   int64_t FTotalUs = 0;      // microseconds to convert, 0 unknown
   int64_t FDoneUs = 0;
+  bool FReadToEnd = false;   // the loop ended at the input's end, not at the streams'
+  bool FReadFailed = false;  // the input could not be read to its end
   std::chrono::steady_clock::time_point FLastProgress;
 };

@@ -19,27 +19,31 @@ extern "C" {
 
 void TTranscoder::Loop() {
   for (;;) {
-    if (!FTask.WaitWhilePaused()) {
-      FStopped = true;
-      return;
-    }
+    if (StopRequested()) return;
     if (std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->Finished.load(); })) return;
     const int ret = av_read_frame(FIn, FPacket.get());
     if (ret == AVERROR(EAGAIN)) continue;
     if (ret < 0) {
-      if (FTask.FStop) FStopped = true;
-      else if (ret != AVERROR_EOF)
+      FReadToEnd = true;
+      if (FTask.FStop) {
+        FStopped = true;
+      } else if (ret != AVERROR_EOF) {
+        FReadFailed = true;
         TFFLogger::Post(llWarning, QStringLiteral("%1: read error, the rest is skipped: %2")
                                        .arg(FTask.FInputName, ff::ErrorText(ret)));
+      }
       return;
     }
     const int index = FPacket->stream_index;
     TStreamPipe *pipe = index >= 0 && index < int(FPipeOfStream.size()) ? FPipeOfStream[index] : nullptr;
-    if (pipe && !pipe->Finished) {
+    if (index >= 0 && index < int(FSubtitleOfStream.size()) && FSubtitleOfStream[index])
+      WriteSubtitle(*FSubtitleOfStream[index], FPacket.get());
+    else if (pipe && !pipe->Finished) {
       const int64_t ts = FPacket->pts != AV_NOPTS_VALUE ? FPacket->pts : FPacket->dts;
       if (ts != AV_NOPTS_VALUE) {
-        const int64_t us = av_rescale_q(ts, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
-        FDoneUs = std::max(FDoneUs, us);
+        const int64_t end = ts + pipe->TsShift + std::max<int64_t>(0, FPacket->duration);
+        const int64_t us = av_rescale_q(end, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
+        if (us - FDoneUs <= FarJumpUs) FDoneUs = std::max(FDoneUs, us);  // a leap is realigned when decoded
       }
       ReportProgress(FDoneUs, false);
       if (pipe->DecodesOnWorker()) HandPacketToWorker(*pipe, FPacket.get());
@@ -57,6 +61,7 @@ void TTranscoder::Decode(TStreamPipe &pipe, const AVPacket *packet) {
     return;
   }
   for (;;) {
+    if (StopRequested()) return;
     ret = avcodec_receive_frame(dec, pipe.Decoded.get());
     if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return;
     if (ret < 0) {
@@ -74,6 +79,7 @@ void TTranscoder::Filter(TStreamPipe &pipe, AVFrame *frame) {
   }
   int64_t pts = frame->best_effort_timestamp;
   if (pts == AV_NOPTS_VALUE) pts = pipe.NextInPts == AV_NOPTS_VALUE ? 0 : pipe.NextInPts;
+  else pts = RealignedPts(pipe, pts + pipe.TsShift);
   const int64_t duration = frame->pkt_duration > 0 ? frame->pkt_duration : 1;
   pipe.NextInPts = pts + duration;
   frame->pts = pts - RelativeStartTs(pipe.In);
@@ -82,8 +88,33 @@ void TTranscoder::Filter(TStreamPipe &pipe, AVFrame *frame) {
   PullFiltered(pipe);
 }
 
+// A stream whose timestamps leap far ahead of or back behind its last one
+// (a damaged packet, a broadcast's clock reset) goes on from its last
+// place: the filters would otherwise fill or drop all the time between.
+int64_t TTranscoder::RealignedPts(TStreamPipe &pipe, int64_t pts) {
+  if (pipe.NextInPts == AV_NOPTS_VALUE) return pts;
+  const int64_t far = av_rescale_q(FarJumpUs, AVRational{1, AV_TIME_BASE}, pipe.In->time_base);
+  if (pts - pipe.NextInPts <= far && pipe.NextInPts - pts <= far) return pts;
+  TFFLogger::Post(llWarning, QStringLiteral("%1: stream %2 jumps by %3 s; it goes on from its last timestamp.")
+                                 .arg(FTask.FInputName)
+                                 .arg(pipe.In->index)
+                                 .arg(av_q2d(pipe.In->time_base) * double(pts - pipe.NextInPts), 0, 'f', 1));
+  pipe.TsShift += pipe.NextInPts - pts;
+  FRealigned = true;
+  return pipe.NextInPts;
+}
+
+// True when the task is to stop; waits here while it is paused. Every loop
+// that can turn many times for one input (a filter filling a gap with
+// copies) asks on each turn.
+bool TTranscoder::StopRequested() {
+  if (FTask.FStop.load() || !FTask.WaitWhilePaused()) FStopped = true;
+  return FStopped;
+}
+
 void TTranscoder::PullFiltered(TStreamPipe &pipe) {
   for (;;) {
+    if (StopRequested()) return;
     const int ret = av_buffersink_get_frame(pipe.Sink, pipe.Filtered.get());
     if (ret == AVERROR(EAGAIN)) return;
     if (ret == AVERROR_EOF) {

@@ -9,6 +9,7 @@
 #include "FFBudget.h"
 #include "FFDecodeUtil.h"
 #include "FFCodecConstraints.h"
+#include "FFColour.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
 #include "FFLogger.h"
@@ -57,6 +58,8 @@ ff::TVideoGeometryIn TTranscoder::GeometryInput(const TStreamPipe &pipe) const {
   in.OutHeight = FPlan.Height;
   in.SizeIsSource = FPlan.SizeIsSource;
   in.Zoom = FPlan.Zoom;
+  if (FPlan.Aspect.num > 0 && FPlan.Aspect.den > 0) in.DisplayShapes = {{FPlan.Aspect.num, FPlan.Aspect.den}};
+  else in.DisplayShapes = FPlan.DiscAspects;
   return in;
 }
 
@@ -106,12 +109,18 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   if (shape.ScaledUp)
     TFFLogger::Post(llWarning, QStringLiteral("The picture is too small for encoder %1; it is scaled up to %2x%3.")
                                    .arg(QLatin1String(codec->name)).arg(shape.Width).arg(shape.Height));
+  const QString deinterlace = ff::DeinterlaceFilter(dec, pipe.In);
+  if (!deinterlace.isEmpty())
+    TFFLogger::Post(llInfo, QStringLiteral("%1: the source is interlaced; it is deinterlaced (bwdif).").arg(FTask.FInputName));
+  const ff::TColourPlan colour = ff::PlanColour(dec, codec, pix);
+  if (!colour.Filters.isEmpty())
+    TFFLogger::Post(llInfo, QStringLiteral("%1: the source is HDR; it is tone-mapped to BT.709.").arg(FTask.FInputName));
   QStringList chain;
-  chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs);
+  chain << TrimFilter("trim", FPlan.RecordingTime, trimStart, startUs) << deinterlace;
   // The user's own filters see the source as cut and turned upright.
   chain << shape.Upright << FPlan.VideoFilters << shape.Fit;
   if (constantRate) chain << QStringLiteral("fps=fps=%1/%2").arg(rate.num).arg(rate.den);
-  if (FPlan.Aspect.num > 0) chain << QStringLiteral("setdar=dar=%1/%2").arg(FPlan.Aspect.num).arg(FPlan.Aspect.den);
+  chain << colour.Filters;
   chain << QStringLiteral("format=pix_fmts=%1").arg(QLatin1String(av_get_pix_fmt_name(pix)));
   chain.removeAll(QString());
 
@@ -133,15 +142,23 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   enc->pix_fmt = AVPixelFormat(av_buffersink_get_format(pipe.Sink));
   enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(pipe.Sink);
   enc->framerate = rate;
+  enc->color_primaries = colour.Primaries;
+  enc->color_trc = colour.Transfer;
+  enc->colorspace = colour.Matrix;
+  enc->color_range = colour.Range;
   enc->time_base = av_inv_q(rate);
   enc->thread_count = ffbudget::EncoderThreads(FTask.FThreads);
   if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
   pipe.Out->avg_frame_rate = rate;
+  if (colour.KeepsHdr) ff::CopyHdrSideData(pipe.In, pipe.Out);
 }
 
 void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
   AVCodecContext *dec = pipe.Dec.get();
+  // 16-bit PCM at the source's own rate (a lossless profile) keeps a deeper source's depth.
+  if (pipe.Codec->id == AV_CODEC_ID_PCM_S16LE && FPlan.SampleRate == 0 && dec->bits_per_raw_sample > 16)
+    if (const AVCodec *deeper = avcodec_find_encoder(AV_CODEC_ID_PCM_S24LE)) pipe.Codec = deeper;
   const AVCodec *codec = pipe.Codec;
   pipe.Options = &FPlan.AudioOptions;
   if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&dec->ch_layout, dec->ch_layout.nb_channels);
@@ -197,6 +214,8 @@ void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {
   AVCodecContext *enc = pipe.Enc.get();
   enc->sample_rate = rate;
   enc->sample_fmt = fmt;
+  // A 24-bit source in 32-bit samples stays 24-bit where the encoder asks (FLAC).
+  if (fmt == dec->sample_fmt && dec->bits_per_raw_sample > 0) enc->bits_per_raw_sample = dec->bits_per_raw_sample;
   av_channel_layout_copy(&enc->ch_layout, &layout);
   av_channel_layout_uninit(&layout);
   enc->time_base = AVRational{1, rate};
@@ -250,4 +269,5 @@ void TTranscoder::AddOutputStream(TStreamPipe &pipe, uint32_t tag, const QByteAr
   pipe.Out->sample_aspect_ratio = enc->sample_aspect_ratio;
   if (tag) pipe.Out->codecpar->codec_tag = tag;
   if (!language.isEmpty()) av_dict_set(&pipe.Out->metadata, "language", language.constData(), 0);
+  CopyStreamTags(pipe.In, pipe.Out);
 }

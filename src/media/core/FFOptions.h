@@ -119,6 +119,10 @@ struct TTerminateInfo {
   bool Completed = false;  // ran to its end without being stopped
   bool HadError = false;   // ended through an error
   QString ErrorText;
+  // Not empty when the source ended before its stated length (cut off, or
+  // unreadable from some point): the output holds what there was, and this
+  // says so ("转换不完整: 源文件只有 4.5 秒 / 10 秒").
+  QString Incomplete;
   // The name the output was written under: the one asked for, or another by
   // the same rule when that one was taken meanwhile. Empty after a failure
   // (nothing is left).

@@ -1,6 +1,7 @@
 #include "FFVideoGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numeric>
 
@@ -16,6 +17,42 @@ int EvenNearest(double v) { return std::max(2, 2 * int(std::lround(v / 2.0))); }
 void Reduce(int &num, int &den) {
   const int g = std::gcd(num, den);
   if (g > 1) num /= g, den /= g;
+}
+
+struct AVRationalLike {
+  int Num = 1, Den = 1;
+};
+
+// num/den reduced, both brought under 65536 (what containers store) with the nearest fraction.
+AVRationalLike ReduceLimited(int64_t num, int64_t den) {
+  const int64_t g = std::gcd(num, den);
+  if (g > 1) num /= g, den /= g;
+  while (num > 65535 || den > 65535) {
+    num = (num + 1) / 2;
+    den = (den + 1) / 2;
+  }
+  return {int(std::max<int64_t>(1, num)), int(std::max<int64_t>(1, den))};
+}
+
+// A display shape as a fraction: exact for the shapes pictures have
+// (4:3, 16:9, 1.85 ...), close for any other.
+AVRationalLike ApproximateAspect(double aspect) {
+  int bestNum = 1, bestDen = 1;
+  double bestError = 1e9;
+  for (int den = 1; den <= 1000; ++den) {
+    const int num = int(std::lround(aspect * den));
+    if (num <= 0) continue;
+    const double error = std::fabs(double(num) / den - aspect);
+    if (error < bestError - 1e-12) bestError = error, bestNum = num, bestDen = den;
+    if (error < 1e-9) break;
+  }
+  return ReduceLimited(bestNum, bestDen);
+}
+
+void FillDisplayShape(TVideoGeometry &g) {
+  const AVRationalLike d = ReduceLimited(int64_t(g.Width) * g.SarNum, int64_t(g.Height) * g.SarDen);
+  g.DarNum = d.Num;
+  g.DarDen = d.Den;
 }
 
 QString CropFilter(int w, int h, int x, int y) {
@@ -93,6 +130,28 @@ int RotationFromMatrixAngle(double angle) {
   return 0;
 }
 
+namespace {
+// The display shape of the output: the listed one nearest the source's (by
+// ratio), or none.
+bool ChooseDisplayShape(const TVideoGeometryIn &in, double sourceAspect, int &num, int &den) {
+  double best = 0;
+  bool found = false;
+  for (const auto &[n, d] : in.DisplayShapes) {
+    if (n <= 0 || d <= 0) continue;
+    const double distance = std::fabs(std::log(double(n) / d / sourceAspect));
+    if (!found || distance < best) best = distance, num = n, den = d, found = true;
+  }
+  return found;
+}
+
+// The pixel shape that shows w x h pixels at num:den, reduced.
+void PixelShapeFor(int num, int den, int w, int h, int &sarNum, int &sarDen) {
+  AVRationalLike r = ReduceLimited(int64_t(num) * h, int64_t(den) * w);
+  sarNum = r.Num;
+  sarDen = r.Den;
+}
+}  // namespace
+
 TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   TVideoGeometry g;
   AddRotation(in.Rotation, g.Upright);
@@ -105,27 +164,40 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
   int sarDen = in.SarNum > 0 && in.SarDen > 0 ? in.SarDen : 1;
   if (quarter) std::swap(sarNum, sarDen);
   Reduce(sarNum, sarDen);
+  const double aspect = double(uprightW) * sarNum / sarDen / uprightH;  // the source's display shape
+  int shapeNum = 0, shapeDen = 0;
+  const bool chosenShape = ChooseDisplayShape(in, aspect, shapeNum, shapeDen);
 
   const bool sourceSize = in.SizeIsSource || in.OutWidth <= 0 || in.OutHeight <= 0;
   if (sourceSize) {
-    // The source's own pixels and pixel shape; an odd row or column is cut.
+    // The source's own pixels and pixel shape, or the shape asked for; an odd row or column is cut.
     g.Width = uprightW;
     g.Height = uprightH;
     g.ScaledUp = FitEncoderSize(in, g.Width, g.Height);
     if (g.ScaledUp) g.Fit << ScaleFilter(g.Width, g.Height);
     else if (g.Width != uprightW || g.Height != uprightH) g.Fit << CropFilter(g.Width, g.Height, 0, 0);
+    if (chosenShape) PixelShapeFor(shapeNum, shapeDen, g.Width, g.Height, sarNum, sarDen);
     g.SarNum = sarNum;
     g.SarDen = sarDen;
     g.Fit << QStringLiteral("setsar=%1/%2").arg(sarNum).arg(sarDen);
     g.PictureWidth = g.Width;
     g.PictureHeight = g.Height;
+    FillDisplayShape(g);
     return g;
   }
 
   g.Width = in.OutWidth;
   g.Height = in.OutHeight;
   g.ScaledUp = FitEncoderSize(in, g.Width, g.Height);
-  const double aspect = double(uprightW) * sarNum / sarDen / uprightH;
+  if (chosenShape) {
+    PixelShapeFor(shapeNum, shapeDen, g.Width, g.Height, g.SarNum, g.SarDen);
+  } else if (in.Zoom == TZoomMode::Stretch) {
+    // As the ffmpeg tool's -s: the frame size changes, the display shape stays.
+    const AVRationalLike shape = ApproximateAspect(aspect);
+    PixelShapeFor(shape.Num, shape.Den, g.Width, g.Height, g.SarNum, g.SarDen);
+  }
+  // The source's display shape in output pixels.
+  const double inFrame = aspect * g.SarDen / g.SarNum;
   g.PictureWidth = g.Width;
   g.PictureHeight = g.Height;
   switch (in.Zoom) {
@@ -134,7 +206,7 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
       break;
     case TZoomMode::Letterbox: {
       int fw = 0, fh = 0;
-      FitInside(aspect, g.Width, g.Height, fw, fh);
+      FitInside(inFrame, g.Width, g.Height, fw, fh);
       g.Fit << ScaleFilter(fw, fh);
       if (fw != g.Width || fh != g.Height) {
         g.PictureX = EvenOffset((g.Width - fw) / 2);
@@ -151,14 +223,15 @@ TVideoGeometry ComputeVideoGeometry(const TVideoGeometryIn &in) {
     }
     case TZoomMode::CropFill: {
       int cw = 0, ch = 0;
-      Cover(aspect, g.Width, g.Height, cw, ch);
+      Cover(inFrame, g.Width, g.Height, cw, ch);
       g.Fit << ScaleFilter(cw, ch);
       if (cw != g.Width || ch != g.Height)
         g.Fit << CropFilter(g.Width, g.Height, EvenOffset((cw - g.Width) / 2), EvenOffset((ch - g.Height) / 2));
       break;
     }
   }
-  g.Fit << QStringLiteral("setsar=1/1");
+  g.Fit << QStringLiteral("setsar=%1/%2").arg(g.SarNum).arg(g.SarDen);
+  FillDisplayShape(g);
   return g;
 }
 

@@ -4,9 +4,15 @@
 // requested frame size and the zoom mode, the output size and the filters
 // that make it. Pure code, so every case can be checked without a file.
 //
+// Shapes are worked in display space: the zoom mode fits the source's
+// display rectangle into the output's, and the output's pixel shape says
+// what the picture is, so anamorphic sources and outputs keep their shape.
+//
 // Order of the work: the picture is turned upright, the margins are cut
 // from the upright picture (the one the user sees and sets them on), then
 // it is brought to the output size.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +36,11 @@ struct TVideoGeometryIn {
   int OutWidth = 0, OutHeight = 0;  // requested frame size; 0: the (cropped, upright) source's
   bool SizeIsSource = false;      // the requested size names the source's own (cropped) size
   TZoomMode Zoom = TZoomMode::Stretch;
+  // Display shapes (width:height) the output may have; the one nearest the
+  // source's display shape is taken (a disc offers 4:3 and 16:9). None: a
+  // stretched picture keeps the source's display shape, a letterboxed or
+  // cropped one fills the requested frame at square pixels.
+  QList<QPair<int, int>> DisplayShapes;
   bool EvenWidth = true, EvenHeight = true;  // the pixel format halves the colour planes that way
   // The encoder's limits: its smallest picture that decodes and the multiple its sides must be.
   int MinWidth = 2, MinHeight = 2, Align = 1;
@@ -38,6 +49,7 @@ struct TVideoGeometryIn {
 struct TVideoGeometry {
   int Width = 0, Height = 0;      // of the output picture
   int SarNum = 1, SarDen = 1;     // of the output picture
+  int DarNum = 1, DarDen = 1;     // its display shape
   QStringList Upright;            // the rotation and the crop: the source as the user set it up
   QStringList Fit;                // scaling, padding, centre cut, pixel shape: to the output size
   bool ScaledUp = false;          // smaller than the encoder's minimum, brought up keeping its shape

@@ -1,0 +1,235 @@
+// Files as other programs and devices write them (GStreamer, mkvmerge, a DV
+// camera, a cut-off download), converted by vconv-cli through the shipped
+// profiles and checked by reading the outputs: display shape, bars, length,
+// sample rate and depth, the exit code and what the report says; and a stop
+// signal in the middle of a long fill of a gap in the pictures.
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace TestEnv;
+
+namespace {
+
+QString Program() { return AppDir() + "/vconv-cli"; }
+
+QStringList OutputFiles(const QString &folder) {
+  QStringList files;
+  for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) files << folder + "/" + name;
+  return files;
+}
+
+double Ratio(const QString &text) {
+  const QStringList parts = text.split(':');
+  return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble() : 0;
+}
+
+bool Dark(const QImage &frame, double x, double y) {
+  const QRgb c = frame.pixel(qBound(0, int(x * frame.width()), frame.width() - 1),
+                             qBound(0, int(y * frame.height()), frame.height() - 1));
+  return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
+}
+
+// The frames ffmpeg's idet filter finds progressive, and those it finds interlaced.
+QPair<int, int> InterlaceCounts(const QString &file) {
+  QProcess p;
+  p.start("ffmpeg", {"-nostdin", "-hide_banner", "-i", file, "-vf", "idet", "-f", "null", "-"});
+  if (!p.waitForFinished(120000)) return {-1, -1};
+  static const QRegularExpression multi("Multi frame detection: TFF:\\s*(\\d+) BFF:\\s*(\\d+) Progressive:\\s*(\\d+)");
+  const QRegularExpressionMatch m = multi.match(QString::fromUtf8(p.readAllStandardError()));
+  if (!m.hasMatch()) return {-1, -1};
+  return {m.captured(3).toInt(), m.captured(1).toInt() + m.captured(2).toInt()};
+}
+
+int ChapterCount(const QString &file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-show_chapters", "-of", "json", file});
+  if (!p.waitForFinished(60000)) return -1;
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object()["chapters"].toArray().size();
+}
+
+// "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
+// len=min-max seconds, rate=Hz, bits=sample bits, acodec=the sound's codec, bars=lr|tb|none,
+// colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
+// grey level in the middle of the picture, scan=progressive (by idet),
+// title=the file's title tag, artist=..., cover=yes|no, chapters=count,
+// lang=the sound's language, subs=the subtitle codec or none.
+void CheckOutput(const QString &file, const QString &checks) {
+  const QJsonObject probe = Probe(file);
+  const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
+  for (const QString &check : checks.split(' ', Qt::SkipEmptyParts)) {
+    const QString key = check.section('=', 0, 0), value = check.section('=', 1);
+    if (key == "size") {
+      QCOMPARE(QStringLiteral("%1x%2").arg(video["width"].toInt()).arg(video["height"].toInt()), value);
+    } else if (key == "dar") {
+      const double dar = Ratio(video["display_aspect_ratio"].toString());
+      QVERIFY2(qAbs(dar / Ratio(value) - 1) < 0.01, qPrintable(video["display_aspect_ratio"].toString()));
+    } else if (key == "len") {
+      const double length = ProbeDuration(probe);
+      QVERIFY2(length >= value.section('-', 0, 0).toDouble() && length <= value.section('-', 1).toDouble(),
+               qPrintable(QString::number(length)));
+    } else if (key == "rate") {
+      QCOMPARE(audio["sample_rate"].toString(), value);
+    } else if (key == "acodec") {
+      QCOMPARE(audio["codec_name"].toString(), value);
+    } else if (key == "bits") {
+      QCOMPARE(audio["bits_per_raw_sample"].toString(), value);
+    } else if (key == "colour") {
+      QCOMPARE(QStringList({video["color_primaries"].toString(), video["color_transfer"].toString(),
+                            video["color_space"].toString(), video["color_range"].toString()})
+                   .join('/'),
+               value);
+    } else if (key == "patch") {
+      const QImage frame = GrabFrame(file, 0.5);
+      QVERIFY(!frame.isNull());
+      const int grey = qGray(frame.pixel(frame.width() / 2, frame.height() / 2));
+      QVERIFY2(grey >= value.toInt(), qPrintable(QString::number(grey)));
+    } else if (key == "scan") {
+      const auto [progressive, interlaced] = InterlaceCounts(file);
+      QVERIFY2(progressive > 0 && progressive > 4 * interlaced,
+               qPrintable(QStringLiteral("%1 progressive, %2 interlaced").arg(progressive).arg(interlaced)));
+      QCOMPARE(video["field_order"].toString(), value);
+    } else if (key == "title" || key == "artist") {
+      const QJsonObject tags = probe["format"].toObject()["tags"].toObject();  // Matroska's tags are upper case
+      QCOMPARE(tags.contains(key) ? tags[key].toString() : tags[key.toUpper()].toString(), QString(value).replace('_', ' '));
+    } else if (key == "cover") {
+      bool cover = false;
+      for (const QJsonValue &s : probe["streams"].toArray())
+        cover |= s.toObject()["disposition"].toObject()["attached_pic"].toInt() == 1 ||
+                 s.toObject()["tags"].toObject()["mimetype"].toString().startsWith("image/");
+      QCOMPARE(cover ? QStringLiteral("yes") : QStringLiteral("no"), value);
+    } else if (key == "chapters") {
+      QCOMPARE(ChapterCount(file), value.toInt());
+    } else if (key == "subs") {
+      const QJsonObject subtitle = ProbeStream(probe, "subtitle");
+      QCOMPARE(subtitle.isEmpty() ? QStringLiteral("none") : subtitle["codec_name"].toString(), value);
+      if (!subtitle.isEmpty()) QCOMPARE(subtitle["tags"].toObject()["language"].toString(), QString("ger"));
+    } else if (key == "lang") {
+      QCOMPARE(audio["tags"].toObject()["language"].toString(), value);
+    } else if (key == "bars") {
+      const QImage frame = GrabFrame(file, 0.5);
+      QVERIFY(!frame.isNull());
+      QVERIFY2(!Dark(frame, 0.5, 0.5), "the picture is in the middle");
+      const bool sides = Dark(frame, 0.03, 0.5) && Dark(frame, 0.97, 0.5);
+      const bool topBottom = Dark(frame, 0.5, 0.03) && Dark(frame, 0.5, 0.97);
+      QCOMPARE(sides ? QStringLiteral("lr") : topBottom ? QStringLiteral("tb") : QStringLiteral("none"), value);
+    } else {
+      QFAIL(qPrintable("unknown check " + key));
+    }
+  }
+}
+
+}  // namespace
+
+class TestCliSources : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY2(QFile::exists(Program()), qPrintable(Program())); }
+
+  void conversions_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("incomplete");  // what the report says, empty: complete
+    QTest::addColumn<QString>("checks");
+
+    QTest::newRow("16:9 clip onto DVD: 16:9") << "bands169.mp4" << "dvd" << 0 << "" << "size=720x576 dar=16:9 bars=none";
+    QTest::newRow("4:3 clip onto DVD: 4:3") << "bands43.mp4" << "dvd" << 0 << "" << "size=720x576 dar=4:3 bars=none";
+    QTest::newRow("DV 16:9 onto SVCD keeps its shape") << "dv169.avi" << "svcd" << 0 << "" << "size=480x576 dar=16:9";
+    QTest::newRow("16:9 clip onto VCD: 4:3 with bars") << "bands169.mp4" << "vcd" << 0 << ""
+                                                       << "size=352x288 dar=4:3 bars=tb";
+    QTest::newRow("upright phone clip on an HD phone: bars at the sides")
+        << "bandsrotated.mp4" << "phone_hd" << 0 << "" << "size=1280x720 dar=16:9 bars=lr";
+    QTest::newRow("DV 16:9 at its own size keeps its shape") << "dv169.avi" << "mp4_h264" << 0 << ""
+                                                             << "size=720x576 dar=16:9";
+    QTest::newRow("pictures stamped 1000 hours after the sound")
+        << "farstart.wmv" << "mp4_h264" << 0 << "" << "size=320x240 len=2.5-3.5";
+    QTest::newRow("pictures stamped 1000 hours after the sound, onto VCD")
+        << "farstart.wmv" << "vcd" << 0 << "" << "len=2.5-3.5";
+    QTest::newRow("one picture stamped 13 hours ahead") << "jump.ts" << "webm" << 0 << "" << "len=2.5-3.5";
+    QTest::newRow("cut-off download") << "cutoff.mp4" << "mp4_h264" << 1
+                                      << QString::fromUtf8("转换不完整: 源文件只有 4") << "len=3.5-5.5";
+    QTest::newRow("HDR10 into H.264: tone-mapped to BT.709")
+        << "hdr10.mp4" << "mp4_h264" << 0 << "" << "colour=bt709/bt709/bt709/tv patch=150";
+    QTest::newRow("untagged SD clip: described as the NTSC standard")
+        << "bands43.mp4" << "mp4_h264" << 0 << "" << "colour=smpte170m/smpte170m/smpte170m/tv";
+    QTest::newRow("interlaced broadcast into MP4: deinterlaced") << "interlaced.ts" << "mp4_h264" << 0 << ""
+                                                                 << "scan=progressive";
+    for (const char *profile : {"mp3", "m4a", "flac", "mkv_h264"})
+      QTest::newRow(qPrintable(QStringLiteral("tagged MP3 with a cover into %1").arg(profile)))
+          << "tagged.mp3" << profile << 0 << "" << "title=Night_Song artist=The_Testers cover=yes";
+    QTest::newRow("mkvmerge's chapters and languages into MKV") << "chapters.mkv" << "mkv_h264" << 0 << ""
+                                                               << "title=Konzert chapters=2 lang=ger subs=subrip";
+    QTest::newRow("mkvmerge's chapters and languages into MP4") << "chapters.mkv" << "mp4_h264" << 0 << ""
+                                                               << "title=Konzert chapters=2 lang=ger subs=mov_text";
+    QTest::newRow("subtitles left out where AVI cannot carry them") << "chapters.mkv" << "avi_xvid" << 0 << ""
+                                                                    << "subs=none";
+    QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
+                                                                  << "rate=96000 bits=24 len=1.9-2.1";
+    QTest::newRow("24-bit 96 kHz into WAV keeps rate and depth") << "hires.flac" << "wav" << 0 << "" << "rate=96000 acodec=pcm_s24le";
+    QTest::newRow("24-bit 96 kHz into MP3 takes the profile's rate") << "hires.flac" << "mp3" << 0 << ""
+                                                                     << "rate=44100";
+  }
+
+  void conversions() {
+    QFETCH(QString, source);
+    QFETCH(QString, profile);
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), {"-p", profile, "-o", out, "--json", Fixture(source)});
+    QVERIFY(p.waitForFinished(600000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QTEST(p.exitCode(), "exitCode");
+    const QJsonObject report = QJsonDocument::fromJson(p.readAllStandardOutput().trimmed()).object();
+    QCOMPARE(report["status"].toString(), QString("finished"));
+    QFETCH(QString, incomplete);
+    QCOMPARE(report["incomplete"].toBool(), !incomplete.isEmpty());
+    if (!incomplete.isEmpty()) {
+      QVERIFY2(report["error"].toString().startsWith(incomplete), qPrintable(report["error"].toString()));
+      QVERIFY2(report["error"].toString().endsWith(QString::fromUtf8(" / 10 秒")), qPrintable(report["error"].toString()));
+      QVERIFY2(err.contains(incomplete), qPrintable(err));
+    }
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    QFETCH(QString, checks);
+    CheckOutput(files[0], checks);
+  }
+
+  // A 50 s pause in a camera's clip is filled with copies of the picture at
+  // 1080p: SIGTERM in the middle of the fill ends the program at once.
+  void stopSignalEndsALongFill() {
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), {"-p", "mp4_1080p", "-o", out, Fixture("gap.mkv")});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!OutputFiles(out).isEmpty() || p.state() == QProcess::NotRunning, 120000);
+    QThread::msleep(4000);  // past the first takes, well into the fill
+    if (p.state() == QProcess::NotRunning) QSKIP("the conversion ended before the signal");
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    QVERIFY(p.waitForFinished(120000));
+    if (p.exitCode() == 0) QSKIP("the conversion ended before the signal arrived");
+    QCOMPARE(p.exitCode(), 143);
+    // Generous for a loaded machine; the fill alone takes far longer.
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    // Stopped inside the fill, not after it: the whole would last 52 s.
+    const double length = ProbeDuration(Probe(files[0]));
+    QVERIFY2(length > 0 && length < 45, qPrintable(QString::number(length)));
+  }
+};
+
+QTEST_MAIN(TestCliSources)
+#include "test_cli_sources.moc"
