@@ -5,6 +5,7 @@
 #include "UnitCliCatalog.h"
 #include "UnitCliConsole.h"
 #include "UnitCliEffectArgs.h"
+#include "FFStopSignals.h"
 #include "UnitCliSignals.h"
 #include "UnitCliValues.h"
 #include "UnitInstallFolder.h"
@@ -155,7 +156,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv) {
 }
 
 int RunCli(int argc, char **argv) {
-  InstallStopSignals();
+  ff::InstallStopSignals();
   qInstallMessageHandler(QtMessage);
   const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
   QCoreApplication &app = *application;
@@ -201,7 +202,7 @@ int RunCli(int argc, char **argv) {
     batch->StartProbing(hub.LibraryFolder());
   }
   if (!LoadCatalog(hub, error)) return Failure(QStringLiteral("the catalog cannot be loaded: ") + error);
-  if (const int signal = StopSignalReceived()) return Interrupted(signal);
+  if (const int signal = ff::StopSignalReceived()) return Interrupted(signal);
 
   const int code = o.List ? RunList(*hub.DataService->General, o) : RunBatch(app, hub, o, *batch, outputFolder);
   PfDataAdapter = nullptr;

@@ -7,9 +7,7 @@
 // that the event loop polls.
 class TCliBatch;
 
-// From the program's start: a signal before the batch runs (while the
-// catalog loads, say) is kept and ends the program once it can.
-void InstallStopSignals();
-// The first signal seen, 0 when none came.
-int StopSignalReceived();
+// The handlers (FFStopSignals) are installed from the program's start: a
+// signal before the batch runs (while the catalog loads, say) is kept and
+// ends the program once it can.
 void WatchInterrupts(TCliBatch &batch);
