@@ -19,7 +19,8 @@ std::unique_ptr<TProfile> ReadProfile(TCatalogFolder &folder, const TCatalogFile
   const QDomElement t = pf.Root;
   p->UniqueId = pf.RequiredAttr(t, QStringLiteral("unique_id"));
   const QString place = pf.ErrorAt(t, QString()).chopped(2);   // "file:line:column"
-  if (ids.contains(p->UniqueId))
+  // One profile file may be listed under several categories: only another file with the id is a second one.
+  if (ids.contains(p->UniqueId) && ids.value(p->UniqueId) != place)
     warnings << QStringLiteral("%1: warning: the profile id \"%2\" is already the id of %3; a choice by this id takes the first")
                     .arg(place, p->UniqueId, ids.value(p->UniqueId));
   else

@@ -91,7 +91,10 @@ class TestCliSignals : public QObject {
     QTest::addColumn<int>("afterMs");
     QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
     QTest::newRow("SIGHUP after 100 ms") << int(SIGHUP) << 100;
-    QTest::newRow("SIGTERM after 300 ms") << int(SIGTERM) << 300;
+    // Around the first packets: sound may be written while the picture
+    // encoder still looks ahead.
+    for (int ms = 150; ms <= 450; ms += 50)
+      QTest::newRow(qPrintable(QString("SIGTERM after %1 ms").arg(ms))) << int(SIGTERM) << ms;
     QTest::newRow("SIGINT after 500 ms") << int(SIGINT) << 500;
     QTest::newRow("SIGHUP after 800 ms") << int(SIGHUP) << 800;
   }
@@ -116,6 +119,7 @@ class TestCliSignals : public QObject {
     for (const QString &file : OutputFiles(out)) {
       QVERIFY2(!file.endsWith(".part"), qPrintable(file));
       QVERIFY2(!ProbeStream(Probe(file), "video").isEmpty(), qPrintable(file));
+      QVERIFY2(!ProbeStream(Probe(file), "audio").isEmpty(), qPrintable(file));
       QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
     }
   }

@@ -65,6 +65,12 @@ void TestCatalogFiles::warnsOfADuplicateId() {
            qPrintable(warning));
   TLoad plain(BaseCatalog());
   QVERIFY(plain.Service.Warnings.isEmpty());
+  // One file listed under two categories is one profile, not a second one.
+  TFiles twice = BaseCatalog();
+  Replace(twice, "general.xml", "<p href=\"profiles\\b1.xml\"/>", "<p href=\"profiles\\b1.xml\"/><p href=\"profiles\\a1.xml\"/>");
+  TLoad listedTwice(twice);
+  QVERIFY(listedTwice.Ok);
+  QVERIFY2(listedTwice.Service.Warnings.isEmpty(), qPrintable(listedTwice.Service.Warnings.join('\n')));
 }
 
 QTEST_MAIN(TestCatalogFiles)

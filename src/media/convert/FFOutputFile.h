@@ -27,15 +27,9 @@ class TOutputFile {
   // removed (FinalName() is then empty).
   bool Discard();
 
-  // The muxer took a complete packet. An output without one holds no
-  // picture and no sound: a stopped task removes it instead of naming it.
-  void NotePacket() { FHoldsPackets = true; }
-  bool HoldsPackets() const { return FHoldsPackets; }
-
  private:
   QString FFinalName;
   QString FWriteName;
-  bool FHoldsPackets = false;
 };
 
 // "<name>.part", shortened at the end when the name would be too long for

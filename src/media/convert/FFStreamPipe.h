@@ -53,6 +53,7 @@ struct TStreamPipe {
   int64_t TsShift = 0;
   int InputFrames = 0, OutputFrames = 0;  // pictures handed to the hooks
   int EncodedFrames = 0;
+  bool WrotePacket = false;  // the muxer took one of this stream's packets
   ff::Sws InputToImage, InputFromImage;  // the hook pictures, before the graph
   ff::Sws ToImage, FromImage;            // and after it
   int PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;  // the geometry's, in the output picture

@@ -11,6 +11,8 @@
 #include "FFPieceJoin.h"
 #include "FFThreadStart.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,12 +53,14 @@ bool TTranscoder::Run() {
     Flush();
     if (FTask.FPieceSet && !FStopped && !JoinPieces()) FStopped = true;
     WriteTrailer();
+    const bool everyStreamWritten = EveryStreamWritten();  // the pipes go with the output
     CloseOutput();
     if (FTask.FPieceSet && !FStopped && !FTask.FPieceSet->KeepsBuffer(FFile.WriteName()))
       Throw(QStringLiteral("The pieces joined would run the decoder's buffer dry."));
-    // Stopped before a first packet: a file without picture or sound is of
-    // no use, and is removed as a failed one is.
-    if (FStopped && !FFile.HoldsPackets()) {
+    // Stopped before every picture and sound stream had a first packet: a
+    // file with sound but no picture yet (the picture encoder still looking
+    // ahead) is of no use, and is removed as a failed one is.
+    if (FStopped && !everyStreamWritten) {
       DiscardOutput();
       return true;
     }
@@ -66,7 +70,7 @@ bool TTranscoder::Run() {
     return true;
   } catch (const std::exception &e) {
     FError = QString::fromStdString(e.what());
-  }
+    }
   DiscardOutput();
   return false;
 }
@@ -268,4 +272,8 @@ void TTranscoder::SeekInput() {
     TFFLogger::Post(llWarning, QStringLiteral("%1: could not seek to %2 s; reading from the start.")
                                    .arg(FTask.FInputName)
                                    .arg(double(offset) / AV_TIME_BASE));
+}
+
+bool TTranscoder::EveryStreamWritten() const {
+  return !FPipes.empty() && std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->WrotePacket; });
 }

@@ -210,7 +210,7 @@ void TTranscoder::Encode(TStreamPipe &pipe, AVFrame *frame) {
       // A failed write of the buffered data (a full disk) is not always
       // returned at once; the task ends at the first one, not at the trailer.
       if (written >= 0 && FOut->pb && FOut->pb->error < 0) written = FOut->pb->error;
-      if (written >= 0) FFile.NotePacket();
+      if (written >= 0) pipe.WrotePacket = true;
     }
     Check(written, QStringLiteral("Writing %1 failed").arg(FPlan.FileName));
   }
