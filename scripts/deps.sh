@@ -10,7 +10,7 @@ VCONV_PACKAGES=(
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav mkvtoolnix python3
   xvfb xauth x11-apps
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   desktop-file-utils appstream
   dbus
   parallel lintian
