@@ -55,7 +55,7 @@ void TFloatConvertForm::CreateControls() {
   auto *left = new QVBoxLayout(scrlbxCatelog);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
-  spnlCattitle = new QLabel(QStringLiteral("转换分类"), scrlbxCatelog);
+  spnlCattitle = new QLabel(tr("转换分类"), scrlbxCatelog);
   spnlCattitle->setObjectName(QStringLiteral("spnlCattitle"));
   spnlCattitle->setFixedHeight(26);
   spnlCattitle->setAlignment(Qt::AlignCenter);
@@ -81,12 +81,12 @@ void TFloatConvertForm::CreateControls() {
     button->installEventFilter(this);
     return button;
   };
-  btnScrollUP = scrollButton("btnScrollUP", QStringLiteral("上一项"));
+  btnScrollUP = scrollButton("btnScrollUP", tr("上一项"));
   right->addWidget(btnScrollUP);
   lstProfiles = new QListWidget(scrlbxProList);
   lstProfiles->setObjectName(QStringLiteral("lstProfiles"));
   right->addWidget(lstProfiles, 1);
-  btnScrollDown = scrollButton("btnScrollDown", QStringLiteral("下一项"));
+  btnScrollDown = scrollButton("btnScrollDown", tr("下一项"));
   right->addWidget(btnScrollDown);
 
   for (QListWidget *list : {lstCatelog, lstProfiles}) {

@@ -20,7 +20,7 @@ TAllParamsFrm::TAllParamsFrm(QWidget *parent) : QFrame(parent) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  panelAPHeader = new QLabel(QStringLiteral("详细转换参数设置"), this);
+  panelAPHeader = new QLabel(tr("详细转换参数设置"), this);
   panelAPHeader->setObjectName(QStringLiteral("panelAPHeader"));
   panelAPHeader->setFixedHeight(33);
   panelAPHeader->setIndent(8);
@@ -39,10 +39,10 @@ TAllParamsFrm::TAllParamsFrm(QWidget *parent) : QFrame(parent) {
   sfrmbrParams = new TPageBar;
   sfrmbrParams->setObjectName(QStringLiteral("sfrmbrParams"));
   sfrmbrParams->SetTitleHeight(26);
-  sfrmbrParams->AddPage(QStringLiteral(" 一般设置"), [this] { return sfrmbrParamsItems0CreateFrame(); });
-  sfrmbrParams->AddPage(QStringLiteral(" 视频设置"), [this] { return sfrmbrParamsItems1CreateFrame(); });
-  sfrmbrParams->AddPage(QStringLiteral(" 音频设置"), [this] { return sfrmbrParamsItems2CreateFrame(); });
-  sfrmbrParams->AddPage(QStringLiteral(" 标签数据设置"), [this] { return sfrmbrParamsItems3CreateFrame(); }, false);
+  sfrmbrParams->AddPage(tr(" 一般设置"), [this] { return sfrmbrParamsItems0CreateFrame(); });
+  sfrmbrParams->AddPage(tr(" 视频设置"), [this] { return sfrmbrParamsItems1CreateFrame(); });
+  sfrmbrParams->AddPage(tr(" 音频设置"), [this] { return sfrmbrParamsItems2CreateFrame(); });
+  sfrmbrParams->AddPage(tr(" 标签数据设置"), [this] { return sfrmbrParamsItems3CreateFrame(); }, false);
   scrlbxAPContent->setWidget(sfrmbrParams);
 
   if (PfDataAdapter) {

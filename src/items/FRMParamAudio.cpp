@@ -26,11 +26,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget *parent) : QFrame(parent) {
   resize(DesignWidth, DesignHeight);
   pb1 = new TStripesBox(this);
   pb1->setObjectName(QStringLiteral("pb1"));
-  AddLabelledList(this, lblACdec, cbbACdc, "lblACdec", "cbbACdc", QStringLiteral("音频编码器:"));
-  AddLabelledList(this, lblSRate, cbbSRate, "lblSRate", "cbbSRate", QStringLiteral("采样率:"));
-  AddLabelledList(this, lblABitrate, cbbABitrate, "lblABitrate", "cbbABitrate", QStringLiteral("码率:"));
-  AddLabelledList(this, lblAChanel, cbbAChanel, "lblAChanel", "cbbAChanel", QStringLiteral("声道:"));
-  AddLabelledList(this, lblVolumn, cbbVolumn, "lblVolumn", "cbbVolumn", QStringLiteral("音量:"));
+  AddLabelledList(this, lblACdec, cbbACdc, "lblACdec", "cbbACdc", tr("音频编码器:"));
+  AddLabelledList(this, lblSRate, cbbSRate, "lblSRate", "cbbSRate", tr("采样率:"));
+  AddLabelledList(this, lblABitrate, cbbABitrate, "lblABitrate", "cbbABitrate", tr("码率:"));
+  AddLabelledList(this, lblAChanel, cbbAChanel, "lblAChanel", "cbbAChanel", tr("声道:"));
+  AddLabelledList(this, lblVolumn, cbbVolumn, "lblVolumn", "cbbVolumn", tr("音量:"));
   SetItems(cbbVolumn, VolumeTexts());
   Select(cbbVolumn, kVolume100);
   connect(cbbACdc, &QComboBox::activated, this, [this] { cbbACdcChange(); });

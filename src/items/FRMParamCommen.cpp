@@ -28,15 +28,15 @@ TParamCommenFrm::TParamCommenFrm(QWidget *parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ParamCommenFrm"));
   setFixedHeight(DesignHeight);
   resize(DesignWidth, DesignHeight);
-  lblExtName = new QLabel(QStringLiteral("文件扩展名:"), this);
+  lblExtName = new QLabel(tr("文件扩展名:"), this);
   lblExtName->setObjectName(QStringLiteral("lblExtName"));
   cbbExtName = new QComboBox(this);
   cbbExtName->setObjectName(QStringLiteral("cbbExtName"));
   cbbExtName->setEnabled(false);
-  lblStartTime = new QLabel(QStringLiteral("开始时间:"), this);
+  lblStartTime = new QLabel(tr("开始时间:"), this);
   lblStartTime->setObjectName(QStringLiteral("lblStartTime"));
   sTimePickerStart = TimeBox(this, "sTimePickerStart");
-  lblEndTime = new QLabel(QStringLiteral("结束时间:"), this);
+  lblEndTime = new QLabel(tr("结束时间:"), this);
   lblEndTime->setObjectName(QStringLiteral("lblEndTime"));
   sTimePickerEnd = TimeBox(this, "sTimePickerEnd");
   const int rowY[] = {6, 34, 62};

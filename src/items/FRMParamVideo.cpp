@@ -48,12 +48,12 @@ TParamVideoFrm::TParamVideoFrm(QWidget *parent) : QFrame(parent) {
   resize(DesignWidth, DesignHeight);
   pb1 = new TStripesBox(this);
   pb1->setObjectName(QStringLiteral("pb1"));
-  AddLabelledList(this, lblVEncdc, cbbVCdec, "lblVEncdc", "cbbVCdec", QStringLiteral("视频编码器:"));
-  AddLabelledList(this, lblFrmSize, cbbFrmSize, "lblFrmSize", "cbbFrmSize", QStringLiteral("视频分辨率:"));
-  AddLabelledList(this, lblVbitrate, cbbBitrate, "lblVbitrate", "cbbBitrate", QStringLiteral("比特率:"));
-  AddLabelledList(this, lblFRate, cbbFRate, "lblFRate", "cbbFRate", QStringLiteral("帧率:"));
-  AddLabelledList(this, lblZoom, cbbZoom, "lblZoom", "cbbZoom", QStringLiteral("缩放模式:"));
-  AddLabelledList(this, lblScreen, cbbScreen, "lblScreen", "cbbScreen", QStringLiteral("宽高比:"));
+  AddLabelledList(this, lblVEncdc, cbbVCdec, "lblVEncdc", "cbbVCdec", tr("视频编码器:"));
+  AddLabelledList(this, lblFrmSize, cbbFrmSize, "lblFrmSize", "cbbFrmSize", tr("视频分辨率:"));
+  AddLabelledList(this, lblVbitrate, cbbBitrate, "lblVbitrate", "cbbBitrate", tr("比特率:"));
+  AddLabelledList(this, lblFRate, cbbFRate, "lblFRate", "cbbFRate", tr("帧率:"));
+  AddLabelledList(this, lblZoom, cbbZoom, "lblZoom", "cbbZoom", tr("缩放模式:"));
+  AddLabelledList(this, lblScreen, cbbScreen, "lblScreen", "cbbScreen", tr("宽高比:"));
   connect(cbbVCdec, &QComboBox::activated, this, [this] { cbbVCdecChange(); });
   connect(cbbFrmSize, &QComboBox::activated, this, [this] { cbbFrmSizeChange(); });
   connect(cbbBitrate, &QComboBox::activated, this, [this] { cbbBitrateChange(); });

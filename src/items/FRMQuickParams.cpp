@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,13 +16,15 @@
 using namespace ParamLists;
 
 namespace {
-const QString kNoProfile = QStringLiteral("未选择方案");
+QString NoProfileText() { return QCoreApplication::translate("TQuickParamsFrm", "未选择方案"); }
 
 TMediaInfo *Current() { return PfDataAdapter ? PfDataAdapter->CurrentMedia : nullptr; }
 
 QStringList QualityTexts() {
-  return {QStringLiteral("高(输出文件大)"), QStringLiteral("普通"), QStringLiteral("低(输出文件小)"),
-          QStringLiteral("自定义")};
+  return {QCoreApplication::translate("TQuickParamsFrm", "高(输出文件大)"),
+          QCoreApplication::translate("TQuickParamsFrm", "普通"),
+          QCoreApplication::translate("TQuickParamsFrm", "低(输出文件小)"),
+          QCoreApplication::translate("TQuickParamsFrm", "自定义")};
 }
 
 // The bitrate a quality index stands for; nullopt leaves the value as it is.
@@ -52,7 +55,7 @@ void TQuickParamsFrm::CreateControls() {
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  spnlQPTitle = new QLabel(QStringLiteral("快速参数设置"), this);
+  spnlQPTitle = new QLabel(tr("快速参数设置"), this);
   spnlQPTitle->setObjectName(QStringLiteral("spnlQPTitle"));
   spnlQPTitle->setFixedHeight(26);
   spnlQPTitle->setIndent(8);
@@ -63,10 +66,10 @@ void TQuickParamsFrm::CreateControls() {
 
   auto *content = new QVBoxLayout(spnlQPContent);
   content->setContentsMargins(8, 6, 8, 6);
-  lblProname = new QLabel(QStringLiteral("当前选择的转换方案"), spnlQPContent);
+  lblProname = new QLabel(tr("当前选择的转换方案"), spnlQPContent);
   lblProname->setObjectName(QStringLiteral("lblProname"));
   content->addWidget(lblProname);
-  mmoProDescrip = new QPlainTextEdit(kNoProfile, spnlQPContent);
+  mmoProDescrip = new QPlainTextEdit(NoProfileText(), spnlQPContent);
   mmoProDescrip->setObjectName(QStringLiteral("mmoProDescrip"));
   mmoProDescrip->setReadOnly(true);
   content->addWidget(mmoProDescrip, 1);
@@ -83,10 +86,10 @@ void TQuickParamsFrm::CreateControls() {
     combo->setEnabled(false);
     form->addRow(label, combo);
   };
-  addRow(lblScreen, cbbScreen, "lblScreen", "cbbScreen", QStringLiteral("显示比例:"));
-  addRow(lblFrmSize, cbbFrmSize, "lblFrmSize", "cbbFrmSize", QStringLiteral("屏幕大小:"));
-  addRow(lblVQuality, cbbVQuality, "lblVQuality", "cbbVQuality", QStringLiteral("视频质量:"));
-  addRow(lblAQuality, cbbAQuality, "lblAQuality", "cbbAQuality", QStringLiteral("音频质量:"));
+  addRow(lblScreen, cbbScreen, "lblScreen", "cbbScreen", tr("显示比例:"));
+  addRow(lblFrmSize, cbbFrmSize, "lblFrmSize", "cbbFrmSize", tr("屏幕大小:"));
+  addRow(lblVQuality, cbbVQuality, "lblVQuality", "cbbVQuality", tr("视频质量:"));
+  addRow(lblAQuality, cbbAQuality, "lblAQuality", "cbbAQuality", tr("音频质量:"));
   content->addLayout(form);
   SetItems(cbbVQuality, QualityTexts());
   SetItems(cbbAQuality, QualityTexts());
@@ -116,7 +119,7 @@ void TQuickParamsFrm::CurrentItemChanged(TMediaInfo *item) {
 
 void TQuickParamsFrm::ResetControlsState(bool keep, bool enabled) {
   if (!keep) {
-    mmoProDescrip->setPlainText(kNoProfile);
+    mmoProDescrip->setPlainText(NoProfileText());
     Clear(cbbScreen);
     Clear(cbbFrmSize);
     Select(cbbVQuality, qNormal);

@@ -57,15 +57,15 @@ void TVidoeItemFrm::CreateControls() {
   spnlVideoItem->setAutoFillBackground(true);
   QWidget *p = spnlVideoItem;
 
-  btnPopupEffect = NewSmallButton(p, "btnPopupEffect", 7, QStringLiteral("编辑特效"));
+  btnPopupEffect = NewSmallButton(p, "btnPopupEffect", 7, tr("编辑特效"));
   spnlImgBorder = new QFrame(p);
   spnlImgBorder->setObjectName(QStringLiteral("spnlImgBorder"));
   spnlImgBorder->setFrameShape(QFrame::Box);
   imgSlit = NewLabel(spnlImgBorder, "imgSlit", QString());
-  imgSlit->setToolTip(QStringLiteral("点击查看媒体信息"));
+  imgSlit->setToolTip(tr("点击查看媒体信息"));
   imgSlit->setCursor(Qt::PointingHandCursor);
 
-  lblSourceName = NewLabel(p, "lblSourceName", QStringLiteral("未知"));
+  lblSourceName = NewLabel(p, "lblSourceName", tr("未知"));
   lblSourceName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   sprgrsbrCvt = new QProgressBar(p);
   sprgrsbrCvt->setObjectName(QStringLiteral("sprgrsbrCvt"));
@@ -73,29 +73,29 @@ void TVidoeItemFrm::CreateControls() {
   sprgrsbrCvt->setValue(0);
   sprgrsbrCvt->setFormat(QStringLiteral("%v%"));
   sprgrsbrCvt->hide();
-  lblExt = NewLabel(p, "lblExt", QStringLiteral("未知"));
-  lblLength = NewLabel(p, "lblLength", QStringLiteral("[未知]"));
+  lblExt = NewLabel(p, "lblExt", tr("未知"));
+  lblLength = NewLabel(p, "lblLength", tr("[未知]"));
 
   imgProfile = NewLabel(p, "imgProfile", QString());
   imgProfile->setCursor(Qt::PointingHandCursor);
-  imgProfile->setToolTip(QStringLiteral("选择转换方案"));
+  imgProfile->setToolTip(tr("选择转换方案"));
   imgProfile->setScaledContents(true);
   imgProfile->setScaledContents(false);
   imgProfile->setAlignment(Qt::AlignCenter);
   ShowProfilePicture();
-  lblProfileName = NewLabel(p, "lblProfileName", QStringLiteral("请选择转换方案"));
+  lblProfileName = NewLabel(p, "lblProfileName", tr("请选择转换方案"));
   lblProfileName->setWordWrap(true);
-  lblSize_C = NewLabel(p, "lblSize_C", QStringLiteral("未知"));
-  lblStatu = NewLabel(p, "lblStatu", QStringLiteral("未转换"));
+  lblSize_C = NewLabel(p, "lblSize_C", tr("未知"));
+  lblStatu = NewLabel(p, "lblStatu", tr("未转换"));
   lblCvtTime = NewLabel(p, "lblCvtTime", QString());
   QFont small = lblCvtTime->font();
   small.setPixelSize(10);
   lblCvtTime->setFont(small);
   lblCvtTime->hide();
 
-  btnUp = NewSmallButton(p, "btnUp", 8, QStringLiteral("上移"));
-  btnDown = NewSmallButton(p, "btnDown", 9, QStringLiteral("下移"));
-  btnDel = NewSmallButton(p, "btnDel", 10, QStringLiteral("移除"));
+  btnUp = NewSmallButton(p, "btnUp", 8, tr("上移"));
+  btnDown = NewSmallButton(p, "btnDown", 9, tr("下移"));
+  btnDel = NewSmallButton(p, "btnDel", 10, tr("移除"));
   for (QToolButton *b : {btnUp, btnDown, btnDel}) b->hide();
 
   connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::DeleteClicked);
@@ -206,7 +206,7 @@ void TVidoeItemFrm::MarkSelected(bool on) {
 
 void TVidoeItemFrm::SetEffectIcon(bool hasEffects) {
   btnPopupEffect->setIcon(UnitIcons::Main16Icon(hasEffects ? 6 : 7));
-  btnPopupEffect->setToolTip(hasEffects ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+  btnPopupEffect->setToolTip(hasEffects ? tr("查看特效") : tr("编辑特效"));
 }
 
 // The picture of the row's profile family (the plain video picture before

@@ -48,13 +48,13 @@ void TVidoeItemFrm::AssignProfile(TProfile *profile) {
 void TVidoeItemFrm::SetStatus(int code, int percent) {
   switch (code) {
     case stFinished:
-      lblStatu->setText(QStringLiteral("转换完成"));
+      lblStatu->setText(tr("转换完成"));
       sprgrsbrCvt->hide();
       imgProfile->setEnabled(true);
       FItem->Converting = false;
       break;
     case stConverting:
-      lblStatu->setText(QStringLiteral("转换中..."));
+      lblStatu->setText(tr("转换中..."));
       sprgrsbrCvt->setValue(qBound(0, percent, 100));
       sprgrsbrCvt->setFormat(QString::number(percent) + QStringLiteral("%"));
       lblCvtTime->setText(std::exchange(FProgressText, QString()));
@@ -65,13 +65,13 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       FItem->Converting = true;
       break;
     case stPaused:
-      lblStatu->setText(QStringLiteral("暂停中"));
+      lblStatu->setText(tr("暂停中"));
       break;
     case stResumed:
-      lblStatu->setText(QStringLiteral("转换中..."));
+      lblStatu->setText(tr("转换中..."));
       break;
     case stStopped:
-      lblStatu->setText(QStringLiteral("已终止"));
+      lblStatu->setText(tr("已终止"));
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
       imgProfile->setEnabled(true);
@@ -79,20 +79,20 @@ void TVidoeItemFrm::SetStatus(int code, int percent) {
       FItem->StopRequested = false;
       break;
     case stStopping:
-      lblStatu->setText(QStringLiteral("正在终止..."));
+      lblStatu->setText(tr("正在终止..."));
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
       break;
     case stWaiting:
       // Its task already holds the row's values: locked as when converting.
-      lblStatu->setText(QStringLiteral("等待中"));
+      lblStatu->setText(tr("等待中"));
       sprgrsbrCvt->setValue(0);
       sprgrsbrCvt->hide();
       imgProfile->setEnabled(false);
       FItem->Converting = true;
       break;
     default:
-      QMessageBox::warning(this, QString(), QStringLiteral("发生错误!"));
+      QMessageBox::warning(this, QString(), tr("发生错误!"));
       return;
   }
   FStatus = code;
@@ -129,15 +129,15 @@ void TVidoeItemFrm::SetProgress(int64_t doneUs, int64_t totalUs) {
   const int percent = int(doneUs * 100 / totalUs);
   if (!FClock.Started()) FClock.Start();
   const int64_t left = FClock.LeftMs(doneUs, totalUs);
-  FProgressText = QStringLiteral("%1 / 剩余 %2").arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
+  FProgressText = tr("%1 / 剩余 %2").arg(TRunClock::Text(FClock.ElapsedMs()), TRunClock::Text(left));
   SetStatus(stConverting, percent);
 }
 
 void TVidoeItemFrm::SetFailed(const QString &reason) {
   SetStatus(stStopped, 0);
-  FFailReason = reason.isEmpty() ? QStringLiteral("未知错误") : reason;
-  lblStatu->setText(QStringLiteral("转换失败"));
-  const QString tip = QStringLiteral("转换失败: ") + FFailReason;
+  FFailReason = reason.isEmpty() ? tr("未知错误") : reason;
+  lblStatu->setText(tr("转换失败"));
+  const QString tip = tr("转换失败: %1").arg(FFailReason);
   setToolTip(tip);
   lblStatu->setToolTip(tip);
 }
@@ -151,7 +151,7 @@ void TVidoeItemFrm::SetIncomplete(const QString &reason) {
 
 QString TVidoeItemFrm::DetailText() const {
   if (FFailReason.isEmpty()) return FItem->InfoText;
-  return FItem->InfoText + QStringLiteral("\r\n\r\n转换失败: ") + FFailReason;
+  return FItem->InfoText + QStringLiteral("\r\n\r\n") + tr("转换失败: %1").arg(FFailReason);
 }
 
 // The row's own buttons while the mouse is over it: moves always, removal

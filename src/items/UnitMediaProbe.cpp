@@ -5,6 +5,7 @@
 #include "UnitCommaText.h"
 #include "UnitTools.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,8 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+
+QString Text(const char *source) { return QCoreApplication::translate("UnitMediaProbe", source); }
 
 QString NamePart(const QString &path) {
   // Both separators: paths may come from either convention.
@@ -43,8 +46,10 @@ QImage TurnUpright(const QImage &image, int rotation) {
 }
 // The stream's line gives the coded size; what the user sees is turned.
 QString ShownSizeLines(const QString &uprightSize, int rotation) {
-  QString lines = CRLF + QStringLiteral("显示尺寸: ") + uprightSize + CRLF;
-  lines += QStringLiteral("旋转: ") + (rotation ? QStringLiteral("顺时针 %1°").arg(rotation) : QStringLiteral("无")) + CRLF;
+  const QString turn = rotation ? Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "顺时针 %1°")).arg(rotation)
+                                : Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "无"));
+  QString lines = CRLF + Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "显示尺寸: %1")).arg(uprightSize) + CRLF;
+  lines += Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "旋转: %1")).arg(turn) + CRLF;
   return lines;
 }
 }  // namespace
@@ -85,11 +90,11 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item, QImage &thumbnail
   TProbeResult result = ProbeMedia(decoder, item);
   if (decoder.VideoStreamCount() <= 0) return result;
   if (!decoder.DecodeNextPicture(-1)) {
-    result.Log << QStringLiteral("***解码出现错误: ") + decoder.LastErrorText();
+    result.Log << Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "***解码出现错误: %1")).arg(decoder.LastErrorText());
     return result;
   }
   if (!decoder.CopyPictureTo(thumbnail)) {
-    result.Log << QStringLiteral("***添加到位图失败, 错误: ") + decoder.LastErrorText();
+    result.Log << Text(QT_TRANSLATE_NOOP("UnitMediaProbe", "***添加到位图失败, 错误: %1")).arg(decoder.LastErrorText());
     thumbnail = QImage();
     return result;
   }

@@ -4,6 +4,7 @@
 #include "FFCodecConstraints.h"
 #include "UnitTools.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace {
 const QString IgnoreMe = QStringLiteral("ignore_me");
 // The sample rate choice of lossless profiles: the source's own rate.
-const QString SourceRate = QStringLiteral("原始采样率");
+const QString SourceRate = QStringLiteral("原始采样率");   // the catalog's value, not a shown text
 
 int IntOr(const QString &text, int fallback) {
   bool ok = false;
@@ -116,7 +117,7 @@ void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutp
   int w = 0, h = 0;
   if (!SplitFrameSize(item.SourceSize, w, h)) {
     if (context.Log)
-      *context.Log << QStringLiteral("***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, item.SourceSize);
+      *context.Log << QCoreApplication::translate("UnitOptionBuilder", "***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, item.SourceSize);
     return;
   }
   // A margin of 0 is not applied (the engine applies margins > 0 only).

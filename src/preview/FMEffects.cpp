@@ -46,7 +46,7 @@ QWidget *MaskPanel(QWidget *parent, const char *name, const QColor &color) {
 
 TEffectForm::TEffectForm(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("EffectForm"));
-  setWindowTitle(QStringLiteral("编辑影片效果"));
+  setWindowTitle(tr("编辑影片效果"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(740, 573);
   setModal(true);
@@ -78,7 +78,7 @@ bool TEffectForm::Execute(TMediaInfo *item, QWidget *parent, int pageIndex) {
 }
 
 void TEffectForm::BuildWindow() {
-  lblOVdo = new QLabel(QStringLiteral("视频预览区"), this);
+  lblOVdo = new QLabel(tr("视频预览区"), this);
   lblOVdo->setObjectName(QStringLiteral("lblOVdo"));
   lblOVdo->setGeometry(12, 8, 200, 18);
   spnlOriginalVdo = BlackPanel(this, "spnlOriginalVdo", QRect(12, 28, PW, PH));
@@ -93,7 +93,7 @@ void TEffectForm::BuildWindow() {
   spnlhideBtm = MaskPanel(FMaskArea, "spnlhideBtm", QColor(58, 58, 58));
   sbtbtnCanPlay = new QToolButton(spnlOriginalVdo);
   sbtbtnCanPlay->setObjectName(QStringLiteral("sbtbtnCanPlay"));
-  sbtbtnCanPlay->setToolTip(QStringLiteral("开始播放"));
+  sbtbtnCanPlay->setToolTip(tr("开始播放"));
   sbtbtnCanPlay->setCursor(Qt::PointingHandCursor);
   sbtbtnCanPlay->setAutoRaise(true);
   sbtbtnCanPlay->setIcon(TIconButton::BigPlayIcon());
@@ -101,11 +101,11 @@ void TEffectForm::BuildWindow() {
   sbtbtnCanPlay->setGeometry((PW - 70) / 2, (PH - 70) / 2, 70, 70);
   sbtbtnCanPlay->hide();
 
-  lblEVdo = new QLabel(QStringLiteral("视频编辑区"), this);
+  lblEVdo = new QLabel(tr("视频编辑区"), this);
   lblEVdo->setObjectName(QStringLiteral("lblEVdo"));
   lblEVdo->setGeometry(383, 8, 200, 18);
   spnlOpparea = static_cast<QLabel *>(BlackPanel(this, "spnlOpparea", QRect(383, 28, PW, PH)));
-  spnlOpparea->setText(QStringLiteral("实际影片效果根据不同分辨率而定"));
+  spnlOpparea->setText(tr("实际影片效果根据不同分辨率而定"));
   spnlOpparea->setAlignment(Qt::AlignCenter);
   // The box works on the picture's place in the panel (FCropArea), the same
   // rectangle the player shows the picture in on the video panel.
@@ -133,18 +133,18 @@ void TEffectForm::BuildWindow() {
   tsMargin->setObjectName(QStringLiteral("tsMargin"));
   tsWarterM = new QWidget;
   tsWarterM->setObjectName(QStringLiteral("tsWarterM"));
-  lTSPageEffect->addTab(tsDuration, QStringLiteral("  时长编辑  "));
-  lTSPageEffect->addTab(tsMargin, QStringLiteral("  图像剪辑  "));
-  lTSPageEffect->addTab(tsWarterM, QStringLiteral("  水印效果  "));
+  lTSPageEffect->addTab(tsDuration, tr("  时长编辑  "));
+  lTSPageEffect->addTab(tsMargin, tr("  图像剪辑  "));
+  lTSPageEffect->addTab(tsWarterM, tr("  水印效果  "));
   BuildTrimPage();
   BuildCropPage();
   BuildWaterMarkPage();
 
-  btnAllEffect = new QPushButton(QStringLiteral("完成"), this);
+  btnAllEffect = new QPushButton(tr("完成"), this);
   btnAllEffect->setObjectName(QStringLiteral("btnAllEffect"));
   btnAllEffect->setGeometry(515, 520, 95, 30);
   btnAllEffect->setAutoDefault(false);
-  btnClearall = new QPushButton(QStringLiteral("清除所有特效"), this);
+  btnClearall = new QPushButton(tr("清除所有特效"), this);
   btnClearall->setObjectName(QStringLiteral("btnClearall"));
   btnClearall->setGeometry(620, 520, 105, 30);
   btnClearall->setAutoDefault(false);

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 namespace {
-QLineEdit *MarginBox(QWidget *parent, const char *name, const char *caption, int x) {
-  auto *label = new QLabel(QString::fromUtf8(caption), parent);
+QLineEdit *MarginBox(QWidget *parent, const char *name, const QString &caption, int x) {
+  auto *label = new QLabel(caption, parent);
   label->setObjectName(QStringLiteral("lblMar") + QString::fromLatin1(name + 4));
   label->setGeometry(x, 50, 80, 20);
   auto *box = new QLineEdit(QStringLiteral("0"), parent);
@@ -32,22 +32,22 @@ double ReadPercent(const QLineEdit *box) {
 void TEffectForm::BuildCropPage() {
   QWidget *page = tsMargin;
   lblClipTips = new QLabel(
-      QStringLiteral("提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和边距, "
-                     "在视频预览区可以看到更改后的效果."),
+      tr("提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和边距, "
+         "在视频预览区可以看到更改后的效果."),
       page);
   lblClipTips->setObjectName(QStringLiteral("lblClipTips"));
   lblClipTips->setWordWrap(true);
   lblClipTips->setGeometry(10, 4, 690, 36);
-  editTop = MarginBox(page, "editTop", "上边距(%)：", 10);
-  editLeft = MarginBox(page, "editLeft", "左边距(%)：", 140);
-  editRight = MarginBox(page, "editRight", "右边距(%)：", 270);
-  editBtm = MarginBox(page, "editBtm", "下边距(%)：", 400);
-  sbtbtnMarOK = new QPushButton(QStringLiteral("应用"), page);
+  editTop = MarginBox(page, "editTop", tr("上边距(%)："), 10);
+  editLeft = MarginBox(page, "editLeft", tr("左边距(%)："), 140);
+  editRight = MarginBox(page, "editRight", tr("右边距(%)："), 270);
+  editBtm = MarginBox(page, "editBtm", tr("下边距(%)："), 400);
+  sbtbtnMarOK = new QPushButton(tr("应用"), page);
   sbtbtnMarOK->setObjectName(QStringLiteral("sbtbtnMarOK"));
   sbtbtnMarOK->setGeometry(535, 46, 75, 28);
   sbtbtnMarOK->setEnabled(false);
   sbtbtnMarOK->setAutoDefault(false);
-  sbtbtnMarCancel = new QPushButton(QStringLiteral("重置图像"), page);
+  sbtbtnMarCancel = new QPushButton(tr("重置图像"), page);
   sbtbtnMarCancel->setObjectName(QStringLiteral("sbtbtnMarCancel"));
   sbtbtnMarCancel->setGeometry(615, 46, 85, 28);
   sbtbtnMarCancel->setAutoDefault(false);

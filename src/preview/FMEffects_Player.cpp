@@ -28,18 +28,18 @@ void TEffectForm::BuildPlayerRow() {
 
   btnPlayPause = new TIconButton(1, this);
   btnPlayPause->setObjectName(QStringLiteral("btnPlayPause"));
-  btnPlayPause->setToolTip(QStringLiteral("暂停/恢复"));
+  btnPlayPause->setToolTip(tr("暂停/恢复"));
   btnPlayPause->setGeometry(12, 328, 32, 32);
   btnStop = new TIconButton(0, this);
   btnStop->setObjectName(QStringLiteral("btnStop"));
-  btnStop->setToolTip(QStringLiteral("停止播放"));
+  btnStop->setToolTip(tr("停止播放"));
   btnStop->setGeometry(48, 328, 32, 32);
 
-  btnSetBegin = new QPushButton(QStringLiteral("设置起始时间点"), this);
+  btnSetBegin = new QPushButton(tr("设置起始时间点"), this);
   btnSetBegin->setObjectName(QStringLiteral("btnSetBegin"));
   btnSetBegin->setGeometry(90, 331, 115, 27);
   btnSetBegin->setAutoDefault(false);
-  btnSetEnd = new QPushButton(QStringLiteral("设置结束时间点"), this);
+  btnSetEnd = new QPushButton(tr("设置结束时间点"), this);
   btnSetEnd->setObjectName(QStringLiteral("btnSetEnd"));
   btnSetEnd->setGeometry(210, 331, 115, 27);
   btnSetEnd->setAutoDefault(false);
@@ -56,7 +56,7 @@ void TEffectForm::BuildPlayerRow() {
 
   btnSilent = new TIconButton(5, this);
   btnSilent->setObjectName(QStringLiteral("btnSilent"));
-  btnSilent->setToolTip(QStringLiteral("静音"));
+  btnSilent->setToolTip(tr("静音"));
   btnSilent->setGeometry(556, 332, 24, 24);
   strckbrVolumn = new TTrackBar(this);
   strckbrVolumn->setObjectName(QStringLiteral("strckbrVolumn"));

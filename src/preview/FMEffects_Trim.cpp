@@ -22,23 +22,23 @@ QLineEdit *TimeBox(QWidget *parent, const char *name, const QRect &bounds) {
 void TEffectForm::BuildTrimPage() {
   QWidget *page = tsDuration;
   lblDurTips = new QLabel(
-      QStringLiteral("提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] 来设定影片时长."), page);
+      tr("提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] 来设定影片时长."), page);
   lblDurTips->setObjectName(QStringLiteral("lblDurTips"));
   lblDurTips->setGeometry(10, 8, 690, 18);
-  auto *lblStartT = new QLabel(QStringLiteral("开始时间点："), page);
+  auto *lblStartT = new QLabel(tr("开始时间点："), page);
   lblStartT->setObjectName(QStringLiteral("lblStartT"));
   lblStartT->setGeometry(10, 42, 80, 20);
   sTimePickerStart = TimeBox(page, "sTimePickerStart", QRect(92, 40, 90, 24));
-  auto *lblEndT = new QLabel(QStringLiteral("结束时间点："), page);
+  auto *lblEndT = new QLabel(tr("结束时间点："), page);
   lblEndT->setObjectName(QStringLiteral("lblEndT"));
   lblEndT->setGeometry(210, 42, 80, 20);
   sTimePickerEnd = TimeBox(page, "sTimePickerEnd", QRect(292, 40, 90, 24));
-  sbtbtnDuraOK = new QPushButton(QStringLiteral("应用"), page);
+  sbtbtnDuraOK = new QPushButton(tr("应用"), page);
   sbtbtnDuraOK->setObjectName(QStringLiteral("sbtbtnDuraOK"));
   sbtbtnDuraOK->setGeometry(520, 38, 80, 28);
   sbtbtnDuraOK->setEnabled(false);
   sbtbtnDuraOK->setAutoDefault(false);
-  sbtbtnDuraCancel = new QPushButton(QStringLiteral("重置时长"), page);
+  sbtbtnDuraCancel = new QPushButton(tr("重置时长"), page);
   sbtbtnDuraCancel->setObjectName(QStringLiteral("sbtbtnDuraCancel"));
   sbtbtnDuraCancel->setGeometry(608, 38, 90, 28);
   sbtbtnDuraCancel->setAutoDefault(false);

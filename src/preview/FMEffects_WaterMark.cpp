@@ -18,7 +18,7 @@
 static_assert(TEffectForm::PH == WaterMarkDesignHeight, "font sizes are picked on the edit panel");
 
 namespace {
-const char *const SampleText = "示例水印文字";
+const char *const SampleText = QT_TRANSLATE_NOOP("TEffectForm", "示例水印文字");
 
 // Until a font is chosen the sample shows the conversion's own default, so
 // it covers the share of the picture the text will.
@@ -55,9 +55,9 @@ QFont StoredFont(const TWarterMarkEft &wm) {
 
 bool HasStoredFont(const TWarterMarkEft *wm) { return wm && !wm->FontName.isEmpty() && wm->FontSize != 0; }
 
-QSpinBox *PercentBox(QWidget *parent, const char *label, const char *labelName, const char *name,
+QSpinBox *PercentBox(QWidget *parent, const QString &label, const char *labelName, const char *name,
                      const char *perName, int x) {
-  auto *caption = new QLabel(QString::fromUtf8(label), parent);
+  auto *caption = new QLabel(label, parent);
   caption->setObjectName(QString::fromLatin1(labelName));
   caption->setGeometry(x, 66, 62, 20);
   auto *box = new QSpinBox(parent);
@@ -77,27 +77,27 @@ QSpinBox *PercentBox(QWidget *parent, const char *label, const char *labelName, 
 void TEffectForm::BuildWaterMarkPage() {
   QWidget *page = tsWarterM;
   chkAlowWM = new QCheckBox(
-      QStringLiteral("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"), page);
+      tr("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"), page);
   chkAlowWM->setObjectName(QStringLiteral("chkAlowWM"));
   chkAlowWM->setGeometry(10, 6, 690, 22);
   editWMContent = new QLineEdit(page);
   editWMContent->setObjectName(QStringLiteral("editWMContent"));
   editWMContent->setGeometry(10, 34, 320, 24);
   editWMContent->setEnabled(false);
-  btnWMFont = new QPushButton(QStringLiteral("字体"), page);
+  btnWMFont = new QPushButton(tr("字体"), page);
   btnWMFont->setObjectName(QStringLiteral("btnWMFont"));
-  btnWMFont->setToolTip(QStringLiteral("设置文字样式"));
+  btnWMFont->setToolTip(tr("设置文字样式"));
   btnWMFont->setGeometry(340, 33, 70, 26);
   btnWMFont->setEnabled(false);
   btnWMFont->setAutoDefault(false);
-  editWRTop = PercentBox(page, "上边距：", "lblWMTop", "editWRTop", "lblper1", 10);
-  editWRLeft = PercentBox(page, "左边距：", "lblWMLeft", "editWRLeft", "lblper2", 170);
-  sbtbtnWMOK = new QPushButton(QStringLiteral("应用"), page);
+  editWRTop = PercentBox(page, tr("上边距："), "lblWMTop", "editWRTop", "lblper1", 10);
+  editWRLeft = PercentBox(page, tr("左边距："), "lblWMLeft", "editWRLeft", "lblper2", 170);
+  sbtbtnWMOK = new QPushButton(tr("应用"), page);
   sbtbtnWMOK->setObjectName(QStringLiteral("sbtbtnWMOK"));
   sbtbtnWMOK->setGeometry(535, 62, 75, 28);
   sbtbtnWMOK->setEnabled(false);
   sbtbtnWMOK->setAutoDefault(false);
-  sbtbtnWMCancel = new QPushButton(QStringLiteral("重置水印"), page);
+  sbtbtnWMCancel = new QPushButton(tr("重置水印"), page);
   sbtbtnWMCancel->setObjectName(QStringLiteral("sbtbtnWMCancel"));
   sbtbtnWMCancel->setGeometry(615, 62, 85, 28);
   sbtbtnWMCancel->setAutoDefault(false);
@@ -106,7 +106,7 @@ void TEffectForm::BuildWaterMarkPage() {
   // The sample label in the edit area (created with the area, under the box).
   lblWMInfo->setObjectName(QStringLiteral("lblWMInfo"));
   lblWMInfo->setTextFormat(Qt::PlainText);  // ampersands shown as they are
-  lblWMInfo->setText(QString::fromUtf8(SampleText));
+  lblWMInfo->setText(tr(SampleText));
   lblWMInfo->setAutoFillBackground(true);
   QPalette pal = lblWMInfo->palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -203,7 +203,7 @@ void TEffectForm::ApplyWaterMark() {
 void TEffectForm::ResetWaterMark() {
   editWRTop->setValue(0);
   editWRLeft->setValue(0);
-  lblWMInfo->setText(QString::fromUtf8(SampleText));
+  lblWMInfo->setText(tr(SampleText));
   QFont font = FSampleFont;  // the style stays
   font.setFamily(SampleFont().family());
   font.setPointSize(SampleFont().pointSize());

@@ -50,16 +50,16 @@ TPlayControlFrm::~TPlayControlFrm() {
 }
 
 void TPlayControlFrm::BuildControls() {
-  lblPreview = NewLabel(this, "lblPreview", QStringLiteral("视频预览"), QRect(8, 4, 100, 18));
+  lblPreview = NewLabel(this, "lblPreview", tr("视频预览"), QRect(8, 4, 100, 18));
 
   cbbScreen = new QComboBox(this);
   cbbScreen->setObjectName(QStringLiteral("cbbScreen"));
-  cbbScreen->addItems({QStringLiteral("原始比例"), QStringLiteral("适应屏幕"), QStringLiteral("4:3 视图"),
-                       QStringLiteral("16:9 视图"), QStringLiteral("1.85:1 视图"), QStringLiteral("2.35:1 视图")});
+  cbbScreen->addItems({tr("原始比例"), tr("适应屏幕"), tr("4:3 视图"),
+                       tr("16:9 视图"), tr("1.85:1 视图"), tr("2.35:1 视图")});
   cbbScreen->setGeometry(118, 2, 110, 22);
   cbbScreen->setCurrentIndex(0);
 
-  spnlPlay = new QLabel(QStringLiteral("无视频"), this);
+  spnlPlay = new QLabel(tr("无视频"), this);
   spnlPlay->setObjectName(QStringLiteral("spnlPlay"));
   spnlPlay->setGeometry(8, 27, 220, 157);
   spnlPlay->setAlignment(Qt::AlignCenter);
@@ -71,7 +71,7 @@ void TPlayControlFrm::BuildControls() {
 
   sbtbtnCanPlay = new QToolButton(spnlPlay);
   sbtbtnCanPlay->setObjectName(QStringLiteral("sbtbtnCanPlay"));
-  sbtbtnCanPlay->setToolTip(QStringLiteral("开始播放"));
+  sbtbtnCanPlay->setToolTip(tr("开始播放"));
   sbtbtnCanPlay->setCursor(Qt::PointingHandCursor);
   sbtbtnCanPlay->setAutoRaise(true);
   sbtbtnCanPlay->setIcon(TIconButton::BigPlayIcon());
@@ -109,7 +109,7 @@ void TPlayControlFrm::BuildControls() {
 
   btnSnap = new TIconButton(3, this);
   btnSnap->setObjectName(QStringLiteral("btnSnap"));
-  btnSnap->setToolTip(QStringLiteral("视频截图"));
+  btnSnap->setToolTip(tr("视频截图"));
   btnSnap->setGeometry(204, 240, 20, 20);
 
   ResetControlPanelState(false);
@@ -201,7 +201,7 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo *item) {
   if (FFPlayer) FFPlayer->StopPlayback(true);
   ClearVideoPanel();
   sbtbtnCanPlay->hide();
-  spnlPlay->setText(QStringLiteral("无视频"));
+  spnlPlay->setText(tr("无视频"));
   ResetControlPanelState(false);
   MoveBar(0);
   ResetTimes();
@@ -342,13 +342,13 @@ void TPlayControlFrm::btnSnapClick() {
     if (!QFileInfo::exists(path)) break;  // not a name clash: report it
   }
   if (!file.isOpen())
-    throw std::runtime_error(QStringLiteral("无法保存截图 %1: %2").arg(path, file.errorString()).toStdString());
+    throw std::runtime_error(tr("无法保存截图 %1: %2").arg(path, file.errorString()).toStdString());
   if (!picture.save(&file, "JPG") || !file.flush()) {
     const QString reason = file.errorString();
     file.close();
     file.remove();
-    throw std::runtime_error(QStringLiteral("无法保存截图 %1: %2").arg(path, reason).toStdString());
+    throw std::runtime_error(tr("无法保存截图 %1: %2").arg(path, reason).toStdString());
   }
   file.close();
-  if (PfDataAdapter) PfDataAdapter->SetLogText(QStringLiteral("截图成功: ") + path);
+  if (PfDataAdapter) PfDataAdapter->SetLogText(tr("截图成功: %1").arg(path));
 }

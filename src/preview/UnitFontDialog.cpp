@@ -8,14 +8,14 @@
 
 TFontColorDialog::TFontColorDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgFontWMText"));
-  setWindowTitle(QStringLiteral("字体"));
+  setWindowTitle(tr("字体"));
   auto *layout = new QVBoxLayout(this);
   // The stock font chooser, embedded without its own buttons.
   FontPicker = new QFontDialog(this);
   FontPicker->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FontPicker->setWindowFlags(Qt::Widget);
   layout->addWidget(FontPicker);
-  btnColor = new QPushButton(QStringLiteral("颜色..."), this);
+  btnColor = new QPushButton(tr("颜色..."), this);
   btnColor->setObjectName(QStringLiteral("btnColor"));
   layout->addWidget(btnColor, 0, Qt::AlignLeft);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -39,6 +39,6 @@ void TFontColorDialog::SetColor(const QColor &color) {
 bool TFontColorDialog::Execute() { return exec() == QDialog::Accepted; }
 
 void TFontColorDialog::PickColor() {
-  const QColor chosen = QColorDialog::getColor(FColor, this, QStringLiteral("颜色"));
+  const QColor chosen = QColorDialog::getColor(FColor, this, tr("颜色"));
   if (chosen.isValid()) SetColor(chosen);
 }

@@ -5,7 +5,7 @@
 
 TItmDetailFM::TItmDetailFM(QWidget *owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("ItmDetailFM"));
-  setWindowTitle(QStringLiteral("媒体文件信息"));
+  setWindowTitle(tr("媒体文件信息"));
   setFixedSize(464, 262);
 
   mmoMdInfo = new QPlainTextEdit(this);
@@ -22,7 +22,7 @@ TItmDetailFM::TItmDetailFM(QWidget *owner) : QWidget(owner, Qt::Tool) {
   font.setPixelSize(12);
   mmoMdInfo->setFont(font);
   mmoMdInfo->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; color: #800000; background: white; }"));
-  mmoMdInfo->setPlainText(QStringLiteral("暂无信息"));
+  mmoMdInfo->setPlainText(tr("暂无信息"));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

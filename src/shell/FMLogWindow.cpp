@@ -10,7 +10,7 @@
 
 TLogWindowFM::TLogWindowFM(QWidget *owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("LogWindowFM"));
-  setWindowTitle(QStringLiteral("日志详情"));
+  setWindowTitle(tr("日志详情"));
   resize(640, 360);
   mmoLogHistory = new QPlainTextEdit(this);
   mmoLogHistory->setObjectName(QStringLiteral("mmoLogHistory"));
@@ -48,7 +48,7 @@ TLogWindowFM *TLogWindowFM::ShowFor(QWidget *owner) {
 }
 
 void TLogWindowFM::AddMenuItem(QMenu *menu, QWidget *owner) {
-  QAction *item = menu->addAction(QStringLiteral("查看日志..."));
+  QAction *item = menu->addAction(tr("查看日志..."));
   item->setObjectName(QStringLiteral("mnItemLogWindow"));
   QObject::connect(item, &QAction::triggered, owner, [owner] { ShowFor(owner); });
 }

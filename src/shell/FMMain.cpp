@@ -20,7 +20,7 @@ TMainApp *MainApp = nullptr;
 
 const QString &TMainApp::OpenDialogFilter() { return TPFTools::OpenDialogFilter(); }
 
-QString TMainApp::ProductTitle() { return QStringLiteral("vconv 视频转换器"); }
+QString TMainApp::ProductTitle() { return tr("vconv 视频转换器"); }
 
 namespace {
 // The "|"-separated filter text as (name, patterns) pairs.
@@ -32,14 +32,15 @@ QList<QPair<QString, QStringList>> FilterGroups(const QString &filter) {
   return groups;
 }
 
-QString ChineseGroupName(const QString &name) {
-  static const QHash<QString, QString> names{
-      {QStringLiteral("Video/Audio/Picture Files"), QStringLiteral("所有媒体文件")},
-      {QStringLiteral("Video Files"), QStringLiteral("视频文件")},
-      {QStringLiteral("Audio Files"), QStringLiteral("音频文件")},
-      {QStringLiteral("Picture Files"), QStringLiteral("图片文件")},
-      {QStringLiteral("All Files"), QStringLiteral("所有文件")}};
-  return names.value(name, name);
+QString ShownGroupName(const QString &name) {
+  static const QHash<QString, const char *> names{
+      {QStringLiteral("Video/Audio/Picture Files"), QT_TRANSLATE_NOOP("TMainApp", "所有媒体文件")},
+      {QStringLiteral("Video Files"), QT_TRANSLATE_NOOP("TMainApp", "视频文件")},
+      {QStringLiteral("Audio Files"), QT_TRANSLATE_NOOP("TMainApp", "音频文件")},
+      {QStringLiteral("Picture Files"), QT_TRANSLATE_NOOP("TMainApp", "图片文件")},
+      {QStringLiteral("All Files"), QT_TRANSLATE_NOOP("TMainApp", "所有文件")}};
+  const char *shown = names.value(name);
+  return shown ? TMainApp::tr(shown) : name;
 }
 
 // The dialog's size follows the screen, never the length of a filter line.
@@ -57,7 +58,7 @@ QStringList TMainApp::OpenDialogNameFilters() {
     QStringList patterns;
     for (const QString &p : group.second)
       patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p.toLower() + QLatin1Char(' ') + p);
-    out << ChineseGroupName(group.first) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    out << ShownGroupName(group.first) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
 }
@@ -204,7 +205,7 @@ void TMainApp::closeEvent(QCloseEvent *event) {
   if (RunUnderWay()) {
     event->ignore();
     QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试."));
+                             tr("确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试."));
     return;
   }
   FreeFramesOnClose();

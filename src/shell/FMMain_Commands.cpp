@@ -103,7 +103,7 @@ void TMainApp::actCvtPauseExecute() {
 }
 
 void TMainApp::actCvtStopExecute() {
-  const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("确定要停止所有转换中的任务吗？"),
+  const auto answer = QMessageBox::question(this, windowTitle(), tr("确定要停止所有转换中的任务吗？"),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
   actConvert->setEnabled(false);
@@ -168,7 +168,7 @@ void TMainApp::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !actRmvItem->isEnabled() && item &&
       item->Converting) {
     event->accept();
-    QMessageBox::information(this, windowTitle(), QStringLiteral("“%1”正在转换，不能移除。\n请先停止转换再移除。").arg(item->FileName));
+    QMessageBox::information(this, windowTitle(), tr("“%1”正在转换，不能移除。\n请先停止转换再移除。").arg(item->FileName));
     return;
   }
   QMainWindow::keyPressEvent(event);

@@ -28,40 +28,40 @@ struct TActionDef {
 };
 
 const TActionDef kActions[] = {
-    {&TMainApp::actAddFile, "actAddFile", "添加文件...", "添加文件(s)", 1, true, &TMainApp::actAddFileExecute},
-    {&TMainApp::actAddDic, "actAddDic", "添加文件目录...", "", -1, true, &TMainApp::actAddDicExecute},
-    {&TMainApp::actRmvItem, "actRmvItem", "移除所选项", "移除所选项", 7, false, &TMainApp::actRmvItemExecute},
-    {&TMainApp::actClearAll, "actClearAll", "清空列表", "", -1, false, &TMainApp::actClearAllExecute},
-    {&TMainApp::actItemProperty, "actItemProperty", "属性", "", -1, false, &TMainApp::actItemPropertyExecute},
-    {&TMainApp::actSelectAll, "actSelectAll", "选择所有项目", "", -1, true, &TMainApp::actSelectAllExecute},
-    {&TMainApp::actUnSelect, "actUnSelect", "取消全部选择", "", -1, true, &TMainApp::actUnSelectExecute},
-    {&TMainApp::actConvert, "actConvert", "开始转换所选项目", "开始转换所选项", 8, false, &TMainApp::actConvertExecute},
-    {&TMainApp::actCvtPause, "actCvtPause", "暂停转换", "暂停转换", 6, false, &TMainApp::actCvtPauseExecute},
-    {&TMainApp::actCvtStop, "actCvtStop", "停止转换", "停止转换", 0, false, &TMainApp::actCvtStopExecute},
-    {&TMainApp::actSettings, "actSettings", "系统设置...", "", -1, true, &TMainApp::actSettingsExecute},
+    {&TMainApp::actAddFile, "actAddFile", QT_TRANSLATE_NOOP("TMainApp", "添加文件..."), QT_TRANSLATE_NOOP("TMainApp", "添加文件(s)"), 1, true, &TMainApp::actAddFileExecute},
+    {&TMainApp::actAddDic, "actAddDic", QT_TRANSLATE_NOOP("TMainApp", "添加文件目录..."), "", -1, true, &TMainApp::actAddDicExecute},
+    {&TMainApp::actRmvItem, "actRmvItem", QT_TRANSLATE_NOOP("TMainApp", "移除所选项"), QT_TRANSLATE_NOOP("TMainApp", "移除所选项"), 7, false, &TMainApp::actRmvItemExecute},
+    {&TMainApp::actClearAll, "actClearAll", QT_TRANSLATE_NOOP("TMainApp", "清空列表"), "", -1, false, &TMainApp::actClearAllExecute},
+    {&TMainApp::actItemProperty, "actItemProperty", QT_TRANSLATE_NOOP("TMainApp", "属性"), "", -1, false, &TMainApp::actItemPropertyExecute},
+    {&TMainApp::actSelectAll, "actSelectAll", QT_TRANSLATE_NOOP("TMainApp", "选择所有项目"), "", -1, true, &TMainApp::actSelectAllExecute},
+    {&TMainApp::actUnSelect, "actUnSelect", QT_TRANSLATE_NOOP("TMainApp", "取消全部选择"), "", -1, true, &TMainApp::actUnSelectExecute},
+    {&TMainApp::actConvert, "actConvert", QT_TRANSLATE_NOOP("TMainApp", "开始转换所选项目"), QT_TRANSLATE_NOOP("TMainApp", "开始转换所选项"), 8, false, &TMainApp::actConvertExecute},
+    {&TMainApp::actCvtPause, "actCvtPause", QT_TRANSLATE_NOOP("TMainApp", "暂停转换"), QT_TRANSLATE_NOOP("TMainApp", "暂停转换"), 6, false, &TMainApp::actCvtPauseExecute},
+    {&TMainApp::actCvtStop, "actCvtStop", QT_TRANSLATE_NOOP("TMainApp", "停止转换"), QT_TRANSLATE_NOOP("TMainApp", "停止转换"), 0, false, &TMainApp::actCvtStopExecute},
+    {&TMainApp::actSettings, "actSettings", QT_TRANSLATE_NOOP("TMainApp", "系统设置..."), "", -1, true, &TMainApp::actSettingsExecute},
     {&TMainApp::actOpenDic, "actOpenDic", "", "", -1, true, &TMainApp::actOpenDicExecute},
-    {&TMainApp::actClip, "actClip", "媒体剪辑", "编辑影片效果", 4, false, &TMainApp::actClipExecute},
-    {&TMainApp::actChain, "actChain", "合并媒体", "链接所选文件[暂未开放]", 5, false, &TMainApp::actChainExecute},
-    {&TMainApp::actEffect, "actEffect", "编辑特效", "影片效果", 4, false, &TMainApp::actEffectExecute},
-    {&TMainApp::actAddClone, "actAddClone", "增加转换方案", "追加转换方案[暂未开放]", 2, false,
+    {&TMainApp::actClip, "actClip", QT_TRANSLATE_NOOP("TMainApp", "媒体剪辑"), QT_TRANSLATE_NOOP("TMainApp", "编辑影片效果"), 4, false, &TMainApp::actClipExecute},
+    {&TMainApp::actChain, "actChain", QT_TRANSLATE_NOOP("TMainApp", "合并媒体"), QT_TRANSLATE_NOOP("TMainApp", "链接所选文件[暂未开放]"), 5, false, &TMainApp::actChainExecute},
+    {&TMainApp::actEffect, "actEffect", QT_TRANSLATE_NOOP("TMainApp", "编辑特效"), QT_TRANSLATE_NOOP("TMainApp", "影片效果"), 4, false, &TMainApp::actEffectExecute},
+    {&TMainApp::actAddClone, "actAddClone", QT_TRANSLATE_NOOP("TMainApp", "增加转换方案"), QT_TRANSLATE_NOOP("TMainApp", "追加转换方案[暂未开放]"), 2, false,
      &TMainApp::actAddCloneExecute},
     {&TMainApp::actOverView, "actOverView", "", "", -1, true, &TMainApp::actOverViewExecute},
     {&TMainApp::actPopupCvtWnd, "actPopupCvtWnd", "", "", 9, true, &TMainApp::actPopupCvtWndExecute},
-    {&TMainApp::actExit, "actExit", "退出", "", -1, true, &TMainApp::actExitExecute},
-    {&TMainApp::actAboutUs, "actAboutUs", "关于我们", "", -1, true, &TMainApp::actAboutUsExecute},
-    {&TMainApp::actHelpOnline, "actHelpOnline", "在线帮助", "", -1, true, &TMainApp::actHelpOnlineExecute},
-    {&TMainApp::actContactUs, "actContactUs", "客户反馈", "", -1, true, &TMainApp::actContactUsExecute},
+    {&TMainApp::actExit, "actExit", QT_TRANSLATE_NOOP("TMainApp", "退出"), "", -1, true, &TMainApp::actExitExecute},
+    {&TMainApp::actAboutUs, "actAboutUs", QT_TRANSLATE_NOOP("TMainApp", "关于我们"), "", -1, true, &TMainApp::actAboutUsExecute},
+    {&TMainApp::actHelpOnline, "actHelpOnline", QT_TRANSLATE_NOOP("TMainApp", "在线帮助"), "", -1, true, &TMainApp::actHelpOnlineExecute},
+    {&TMainApp::actContactUs, "actContactUs", QT_TRANSLATE_NOOP("TMainApp", "客户反馈"), "", -1, true, &TMainApp::actContactUsExecute},
 };
 
 // Top-level menu texts carry three blanks on each side.
-QString TopLevel(const char *text) {
-  return QStringLiteral("   ") + QString::fromUtf8(text) + QStringLiteral("   ");
+QString TopLevel(const QString &text) {
+  return QStringLiteral("   ") + text + QStringLiteral("   ");
 }
 
 // A menu item linked to a command; hidden items stay in the menu invisibly.
-QAction *LinkedItem(QMenu *menu, const char *name, QAction *command, const char *text = nullptr,
+QAction *LinkedItem(QMenu *menu, const char *name, QAction *command, const QString &text = QString(),
                     bool visible = true) {
-  auto *item = new QAction(text ? QString::fromUtf8(text) : command->text(), menu);
+  auto *item = new QAction(text.isNull() ? command->text() : text, menu);
   item->setObjectName(QString::fromLatin1(name));
   item->setEnabled(command->isEnabled());
   item->setVisible(visible);
@@ -72,8 +72,8 @@ QAction *LinkedItem(QMenu *menu, const char *name, QAction *command, const char 
 }
 
 // An entry without behaviour (the hidden after-converting and tools menus).
-QAction *InertItem(QMenu *menu, const char *text, bool ticked = false) {
-  QAction *item = menu->addAction(QString::fromUtf8(text));
+QAction *InertItem(QMenu *menu, const QString &text, bool ticked = false) {
+  QAction *item = menu->addAction(text);
   if (ticked) {
     item->setCheckable(true);
     item->setChecked(true);
@@ -84,9 +84,9 @@ QAction *InertItem(QMenu *menu, const char *text, bool ticked = false) {
 
 void TMainApp::CreateActions() {
   for (const TActionDef &def : kActions) {
-    auto *action = new QAction(QString::fromUtf8(def.Text), this);
+    auto *action = new QAction(*def.Text ? tr(def.Text) : QString(), this);
     action->setObjectName(QString::fromLatin1(def.Name));
-    const QString hint = QString::fromUtf8(def.Hint);
+    const QString hint = *def.Hint ? tr(def.Hint) : QString();
     action->setToolTip(hint.isEmpty() ? action->text() : hint);
     if (def.Icon >= 0) action->setIcon(UnitIcons::Main43Icon(def.Icon));
     action->setEnabled(def.Enabled);
@@ -100,16 +100,16 @@ void TMainApp::CreateActions() {
 void TMainApp::CreateMainMenu() {
   QMenuBar *mmMain = menuBar();
 
-  QMenu *file = mmMain->addMenu(TopLevel("文件(&F)"));
+  QMenu *file = mmMain->addMenu(TopLevel(tr("文件(&F)")));
   file->setObjectName(QStringLiteral("mnFile"));
   LinkedItem(file, "mnItemAddFile", actAddFile);
   LinkedItem(file, "mnItemAddDic", actAddDic);
   file->addSeparator();
-  LinkedItem(file, "mnItemProperty", actItemProperty, nullptr, false);
+  LinkedItem(file, "mnItemProperty", actItemProperty, QString(), false);
   file->addSeparator();
   LinkedItem(file, "mnItemExit", actExit);
 
-  QMenu *edit = mmMain->addMenu(TopLevel("编辑(&E)"));
+  QMenu *edit = mmMain->addMenu(TopLevel(tr("编辑(&E)")));
   edit->setObjectName(QStringLiteral("mnEdit"));
   LinkedItem(edit, "mnItemRmvItem", actRmvItem);
   LinkedItem(edit, "mnItemClearAll", actClearAll);
@@ -117,12 +117,12 @@ void TMainApp::CreateMainMenu() {
   LinkedItem(edit, "mnItemSelectAll", actSelectAll);
   LinkedItem(edit, "mnItemUnSelect", actUnSelect);
   edit->addSeparator();
-  LinkedItem(edit, "mnItemChain", actChain, nullptr, false);
+  LinkedItem(edit, "mnItemChain", actChain, QString(), false);
   LinkedItem(edit, "mnItemClip", actClip);
-  LinkedItem(edit, "mnItemEffect", actEffect, nullptr, false);
-  LinkedItem(edit, "mnItemAddClone", actAddClone, nullptr, false);
+  LinkedItem(edit, "mnItemEffect", actEffect, QString(), false);
+  LinkedItem(edit, "mnItemAddClone", actAddClone, QString(), false);
 
-  QMenu *convert = mmMain->addMenu(TopLevel("转换(&C)"));
+  QMenu *convert = mmMain->addMenu(TopLevel(tr("转换(&C)")));
   convert->setObjectName(QStringLiteral("mnConvert"));
   LinkedItem(convert, "mnItemConvert", actConvert);
   LinkedItem(convert, "mnItemCvtPause", actCvtPause);
@@ -131,25 +131,25 @@ void TMainApp::CreateMainMenu() {
   // The session's whole log.
   TLogWindowFM::AddMenuItem(convert, this);
   convert->addSeparator();
-  QMenu *after = convert->addMenu(QStringLiteral("转换后动作"));
+  QMenu *after = convert->addMenu(tr("转换后动作"));
   after->setObjectName(QStringLiteral("mnAfterConvert"));
   after->menuAction()->setVisible(false);
-  InertItem(after, "无", true);
-  InertItem(after, "打开输出目录");
-  InertItem(after, "退出");
-  InertItem(after, "关机");
+  InertItem(after, tr("无"), true);
+  InertItem(after, tr("打开输出目录"));
+  InertItem(after, tr("退出"));
+  InertItem(after, tr("关机"));
 
-  QMenu *tools = mmMain->addMenu(TopLevel("工具(&T)"));
+  QMenu *tools = mmMain->addMenu(TopLevel(tr("工具(&T)")));
   tools->setObjectName(QStringLiteral("mnTools"));
   tools->menuAction()->setVisible(false);
-  QMenu *skin = tools->addMenu(QStringLiteral("界面皮肤"));
-  InertItem(skin, "Fashion", true);
-  InertItem(skin, "Classic");
+  QMenu *skin = tools->addMenu(tr("界面皮肤"));
+  InertItem(skin, QStringLiteral("Fashion"), true);
+  InertItem(skin, QStringLiteral("Classic"));
   LinkedItem(tools, "mnItemSettings", actSettings);
   tools->addSeparator();
-  InertItem(tools, "查看输出目录");
+  InertItem(tools, tr("查看输出目录"));
 
-  QMenu *help = mmMain->addMenu(TopLevel("帮助(&H)"));
+  QMenu *help = mmMain->addMenu(TopLevel(tr("帮助(&H)")));
   help->setObjectName(QStringLiteral("mnHelp"));
   LinkedItem(help, "mnItemHelpOnline", actHelpOnline);
   help->addSeparator();
@@ -160,12 +160,12 @@ void TMainApp::CreateMainMenu() {
 void TMainApp::CreatePopupMenus() {
   pmMainFile = new QMenu(this);
   pmMainFile->setObjectName(QStringLiteral("pmMainFile"));
-  LinkedItem(pmMainFile, "pmItemAddFile", actAddFile)->setToolTip(QStringLiteral("添加文件"));
+  LinkedItem(pmMainFile, "pmItemAddFile", actAddFile)->setToolTip(tr("添加文件"));
   LinkedItem(pmMainFile, "pmItemAddDic", actAddDic);
 
   pmMainRmv = new QMenu(this);
   pmMainRmv->setObjectName(QStringLiteral("pmMainRmv"));
-  LinkedItem(pmMainRmv, "pmItemRmvItem", actRmvItem, "移除");
+  LinkedItem(pmMainRmv, "pmItemRmvItem", actRmvItem, tr("移除"));
   LinkedItem(pmMainRmv, "pmItemClearAll", actClearAll);
 }
 
@@ -232,5 +232,5 @@ void TMainApp::AddPreviewShortcut() {
   connect(space, &QShortcut::activated, preview, [preview] {
     if (preview->btnPlayPause->isEnabled()) preview->btnPlayPause->click();
   });
-  preview->btnPlayPause->setToolTip(preview->btnPlayPause->toolTip() + QStringLiteral(" (空格)"));
+  preview->btnPlayPause->setToolTip(tr("%1 (空格)").arg(preview->btnPlayPause->toolTip()));
 }

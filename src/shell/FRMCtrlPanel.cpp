@@ -26,7 +26,7 @@
 #include <utility>
 
 namespace {
-const char *const kPathError = "路径不存在或发生错误!";
+const char *const kPathError = QT_TRANSLATE_NOOP("TCtrlPanelFrm", "路径不存在或发生错误!");
 
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -79,7 +79,7 @@ void TCtrlPanelFrm::CreateControls() {
   panelCPMain = new QFrame(this);
   panelCPMain->setObjectName(QStringLiteral("panelCPMain"));
 
-  lblProfileTitle = new QLabel(QStringLiteral("选择转换方案:"), panelCPMain);
+  lblProfileTitle = new QLabel(tr("选择转换方案:"), panelCPMain);
   lblProfileTitle->setObjectName(QStringLiteral("lblProfileTitle"));
   edtProfileName = new QLineEdit(panelCPMain);
   edtProfileName->setObjectName(QStringLiteral("edtProfileName"));
@@ -89,10 +89,10 @@ void TCtrlPanelFrm::CreateControls() {
   btnOpenCvtWnd = new QToolButton(panelCPMain);
   btnOpenCvtWnd->setObjectName(QStringLiteral("btnOpenCvtWnd"));
   btnOpenCvtWnd->setIcon(UnitIcons::Main16Icon(0));
-  btnOpenCvtWnd->setToolTip(QStringLiteral("选择转换方案"));
+  btnOpenCvtWnd->setToolTip(tr("选择转换方案"));
   connect(btnOpenCvtWnd, &QToolButton::clicked, this, [this] { btnOpenCvtWndClick(); });
 
-  lblOutputTitle = new QLabel(QStringLiteral("输出文件目录:"), panelCPMain);
+  lblOutputTitle = new QLabel(tr("输出文件目录:"), panelCPMain);
   lblOutputTitle->setObjectName(QStringLiteral("lblOutputTitle"));
   edtOutputBro = new QLineEdit(panelCPMain);
   edtOutputBro->setObjectName(QStringLiteral("edtOutputBro"));
@@ -101,9 +101,9 @@ void TCtrlPanelFrm::CreateControls() {
   btnOutputBrowse->setObjectName(QStringLiteral("btnOutputBrowse"));
   btnOutputBrowse->setText(QStringLiteral("..."));
   connect(btnOutputBrowse, &QToolButton::clicked, this, [this] { btnOutputBrowseClick(); });
-  btnOutputOpen = new QPushButton(UnitIcons::Main16Icon(1), QStringLiteral("打开"), panelCPMain);
+  btnOutputOpen = new QPushButton(UnitIcons::Main16Icon(1), tr("打开"), panelCPMain);
   btnOutputOpen->setObjectName(QStringLiteral("btnOutputOpen"));
-  btnOutputOpen->setToolTip(QStringLiteral("打开输出文件目录"));
+  btnOutputOpen->setToolTip(tr("打开输出文件目录"));
   connect(btnOutputOpen, &QPushButton::clicked, this, [this] { btnOutputOpenClick(); });
 
   mmoLog = new QPlainTextEdit(panelCPMain);
@@ -113,11 +113,11 @@ void TCtrlPanelFrm::CreateControls() {
   mmoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mmoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mmoLog->document()->setDocumentMargin(2);
-  mmoLog->setPlainText(QStringLiteral("系统操作日志"));
+  mmoLog->setPlainText(tr("系统操作日志"));
   btnPopupLogFile = new QToolButton(panelCPMain);
   btnPopupLogFile->setObjectName(QStringLiteral("btnPopupLogFile"));
   btnPopupLogFile->setIcon(UnitIcons::Main16Icon(3));
-  btnPopupLogFile->setToolTip(QStringLiteral("点击查看日志详情"));
+  btnPopupLogFile->setToolTip(tr("点击查看日志详情"));
   connect(btnPopupLogFile, &QToolButton::clicked, this, [this] { btnPopupLogFileClick(); });
 
   sprgrsbrRun = new QProgressBar(panelCPMain);
@@ -168,7 +168,7 @@ void TCtrlPanelFrm::ProfileChanged(TProfile *profile) {
 void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo *item) {
   if (!item) edtProfileName->clear();
   else if (item->Profile) edtProfileName->setText(item->Profile->FullName);
-  else edtProfileName->setText(QStringLiteral("请为媒体文件选择转换方案"));
+  else edtProfileName->setText(tr("请为媒体文件选择转换方案"));
 }
 
 void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
@@ -188,7 +188,7 @@ void TCtrlPanelFrm::WriteLog(const QString &text, bool replace) {
 
 void TCtrlPanelFrm::ShowRunProgress(int percent, qint64 elapsedMs, qint64 leftMs) {
   sprgrsbrRun->setValue(qBound(0, percent, 100));
-  sprgrsbrRun->setFormat(QStringLiteral("总进度 %1%   已用 %2   剩余 %3")
+  sprgrsbrRun->setFormat(tr("总进度 %1%   已用 %2   剩余 %3")
                              .arg(percent)
                              .arg(TRunClock::Text(elapsedMs), TRunClock::Text(leftMs)));
   sprgrsbrRun->show();
@@ -222,7 +222,7 @@ void TCtrlPanelFrm::btnOutputBrowseClick() {
   // The picker takes the focus from the box: a path being typed there is
   // replaced by the folder picked, or checked when the picker is cancelled.
   const bool typed = std::exchange(FEditPending, false);
-  if (TPFTools::BrowseForFolder(window(), QStringLiteral("选择输出文件目录"), edtOutputBro->text(), folder))
+  if (TPFTools::BrowseForFolder(window(), tr("选择输出文件目录"), edtOutputBro->text(), folder))
     edtOutputBro->setText(folder);
   else if (typed)
     edtOutputBroChange();
@@ -246,5 +246,5 @@ void TCtrlPanelFrm::edtOutputBroChange() {
 }
 
 void TCtrlPanelFrm::ShowPathError() {
-  QMessageBox::information(window(), window()->windowTitle(), QString::fromUtf8(kPathError));
+  QMessageBox::information(window(), window()->windowTitle(), tr(kPathError));
 }

@@ -80,9 +80,9 @@ TVideoListFrm::~TVideoListFrm() {
 
 void TVideoListFrm::CreateControls() {
   FHeaderModel = new QStandardItemModel(0, 7, this);
-  const QStringList titles{QStringLiteral(" 预览"),   QStringLiteral("文件名称"), QStringLiteral("格式"),
-                           QStringLiteral("总计时长"), QStringLiteral("转换方案"), QStringLiteral("输出大小"),
-                           QStringLiteral("状态")};
+  const QStringList titles{tr(" 预览"),   tr("文件名称"), tr("格式"),
+                           tr("总计时长"), tr("转换方案"), tr("输出大小"),
+                           tr("状态")};
   FHeaderModel->setHorizontalHeaderLabels(titles);
   shdrcntrlHeader = new QHeaderView(Qt::Horizontal, this);
   shdrcntrlHeader->setObjectName(QStringLiteral("shdrcntrlHeader"));
@@ -218,12 +218,12 @@ void TVideoListFrm::ReportAddProgress(bool force) {
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   if (!force && now - FLastProgressLog < kProgressEveryMs) return;
   FLastProgressLog = now;
-  Log(QStringLiteral("正在添加文件: %1/%2").arg(FAddDone).arg(FAddTotal));
+  Log(tr("正在添加文件: %1/%2").arg(FAddDone).arg(FAddTotal));
 }
 
 void TVideoListFrm::FinishAdd() {
   if (FAddTotal >= kProgressFrom)
-    Log(QStringLiteral("添加文件完成: %1 个文件, 添加了 %2 个").arg(FAddTotal).arg(FAddRows));
+    Log(tr("添加文件完成: %1 个文件, 添加了 %2 个").arg(FAddTotal).arg(FAddRows));
   FAddTotal = FAddDone = FAddRows = 0;
   FLastProgressLog = 0;
   ShowFirstNewRow();

@@ -163,12 +163,12 @@ QMenu *TVideoListFrm::RowMenu(TVidoeItemFrm *row) {
   FRowMenu->clear();
   const QString output = row ? row->OutputFile() : QString();
   const bool exists = !output.isEmpty() && QFileInfo(output).isFile();
-  QAction *open = FRowMenu->addAction(QStringLiteral("打开转换后的文件"));
+  QAction *open = FRowMenu->addAction(tr("打开转换后的文件"));
   open->setObjectName(QStringLiteral("pmItemOpenOutput"));
   open->setEnabled(exists);
   connect(open, &QAction::triggered, this,
           [this, output] { UnitLinks::OpenOrReport(this, QUrl::fromLocalFile(output)); });
-  QAction *folder = FRowMenu->addAction(QStringLiteral("打开所在文件夹"));
+  QAction *folder = FRowMenu->addAction(tr("打开所在文件夹"));
   folder->setObjectName(QStringLiteral("pmItemShowOutput"));
   folder->setEnabled(exists);
   connect(folder, &QAction::triggered, this,

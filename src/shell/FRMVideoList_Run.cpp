@@ -75,7 +75,7 @@ TVidoeItemFrm *TVideoListFrm::RunningRow(int taskIndex) const {
 void TVideoListFrm::StartConversion() {
   if (FFEncoder->Working()) {
     // The tasks of an earlier start have not all ended: add nothing now.
-    QMessageBox::warning(this, TMainApp::ProductTitle(), QStringLiteral("转换中的任务尚未结束,请稍后再试"));
+    QMessageBox::warning(this, TMainApp::ProductTitle(), tr("转换中的任务尚未结束,请稍后再试"));
     return;
   }
   ++FRunId;
@@ -99,7 +99,7 @@ void TVideoListFrm::StartConversion() {
     // come, so the run ends by itself, once the command that started it has
     // finished (as the all-done notification would).
     // Refused rows have their own "***" lines; this one would hide them.
-    if (offered == 0) Log(QStringLiteral("没有可以转换的任务"));
+    if (offered == 0) Log(tr("没有可以转换的任务"));
     const int run = FRunId;
     QTimer::singleShot(0, this, [this, run] {
       if (FConverting && FRunId == run && FRunning.isEmpty()) EndRun();
@@ -114,13 +114,13 @@ void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, c
   const TFFLogger::TSourceScope source(row->Item()->FileName);
   const int task = FFEncoder->AddTask(input.InputFile, input);
   if (task < 0) {
-    LogError(QStringLiteral("***文件打开失败: ") + FFEncoder->LastErrorText());
+    LogError(tr("***文件打开失败: %1").arg(FFEncoder->LastErrorText()));
     return;
   }
   if (!FFEncoder->SetOutputFile(task, output.OutputFile, output)) {
     const QString error = FFEncoder->LastErrorText();
     FFEncoder->RemoveTask(task);
-    LogError(QStringLiteral("***不能进行转换, 错误: ") + error);
+    LogError(tr("***不能进行转换, 错误: %1").arg(error));
     return;
   }
   FRunning.insert(QString::number(task), row);
@@ -136,7 +136,7 @@ void TVideoListFrm::AddRowTask(TVidoeItemFrm *row, const TInputOptions &input, c
 
 void TVideoListFrm::StartEncoder() {
   if (FFEncoder->Working()) {
-    QMessageBox::warning(this, TMainApp::ProductTitle(), QStringLiteral("转换中的任务尚未结束,请稍后再试"));
+    QMessageBox::warning(this, TMainApp::ProductTitle(), tr("转换中的任务尚未结束,请稍后再试"));
     return;
   }
   FFEncoder->SetThreadPriority(QThread::NormalPriority);
@@ -207,13 +207,13 @@ void TVideoListFrm::FFEncoderTerminate(TFFEncoder *, const TTerminateInfo &info)
 }
 
 void TVideoListFrm::LogTaskEnd(TVidoeItemFrm *row, const TTerminateInfo &info) {
-  const QString name = row->Item()->FileName + QStringLiteral(": ");
+  const QString name = row->Item()->FileName;
   if (info.Completed)
-    Log(name + QStringLiteral("转换完成 (%1 秒)").arg(QString::number(row->WorkingMs() / 1000.0, 'f', 1)));
+    Log(tr("%1: 转换完成 (%2 秒)").arg(name, QString::number(row->WorkingMs() / 1000.0, 'f', 1)));
   else if (info.HadError)
-    Log(name + QStringLiteral("转换失败: ") + (info.ErrorText.isEmpty() ? QStringLiteral("未知错误") : info.ErrorText));
+    Log(tr("%1: 转换失败: %2").arg(name, info.ErrorText.isEmpty() ? tr("未知错误") : info.ErrorText));
   else
-    Log(name + QStringLiteral("已终止"));
+    Log(tr("%1: 已终止").arg(name));
 }
 
 // The box waits until this notification has been handled: the engine hands
@@ -246,8 +246,8 @@ void TVideoListFrm::BeginRun() {
   FRunConverted = FRunFailed = FRunStopped = FRunIncomplete = 0;
   if (FRunTasks.isEmpty()) return;
   FRunClock.Start();
-  Log(QStringLiteral("开始转换: %1 个文件").arg(FRunTasks.size()));
-  FSleepInhibit->Acquire(QStringLiteral("正在转换媒体文件"));
+  Log(tr("开始转换: %1 个文件").arg(FRunTasks.size()));
+  FSleepInhibit->Acquire(tr("正在转换媒体文件"));
   ReportRunProgress();
 }
 
@@ -274,12 +274,12 @@ void TVideoListFrm::FinishRun() {
   FSleepInhibit->Release();
   if (!hadTasks) return;
   QString summary = FRunStopped > 0
-                        ? QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个, 已终止 %3 个")
+                        ? tr("转换结束: 成功 %1 个, 失败 %2 个, 已终止 %3 个")
                               .arg(FRunConverted)
                               .arg(FRunFailed)
                               .arg(FRunStopped)
-                        : QStringLiteral("转换结束: 成功 %1 个, 失败 %2 个").arg(FRunConverted).arg(FRunFailed);
-  if (FRunIncomplete > 0) summary += QStringLiteral(", 不完整 %1 个").arg(FRunIncomplete);
+                        : tr("转换结束: 成功 %1 个, 失败 %2 个").arg(FRunConverted).arg(FRunFailed);
+  if (FRunIncomplete > 0) summary += tr(", 不完整 %1 个").arg(FRunIncomplete);
   Log(summary);
   FDesktopNotify.Notify(TMainApp::ProductTitle(), summary);
   emit RunFinished(FRunConverted, FRunFailed, FRunStopped);
@@ -334,6 +334,6 @@ void TVideoListFrm::FFLoggerLog(TFFLogger *, qint64 threadId, int level, const Q
   if (level > llWarning || (level == llWarning && EngineLog::IsRoutine(msg)) ||
       (level <= llError && EngineLog::IsTaskEnd(msg)))
     return;
-  const QString kind = level == llWarning ? QStringLiteral("警告 ") : QStringLiteral("错误 ");
+  const QString kind = level == llWarning ? tr("警告 ") : tr("错误 ");
   Log(named + kind + EngineLog::WithoutContext(msg));
 }

@@ -2,6 +2,7 @@
 
 #include "UnitPfDataAdapter.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
@@ -37,7 +38,7 @@ bool OpenOrReport(QWidget *parent, const QUrl &url) {
   if (OpenInShell(url)) return true;
   const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
   QMessageBox::warning(parent, parent ? parent->window()->windowTitle() : QString(),
-                       QStringLiteral("无法打开:\n%1\n\n没有找到可以打开它的程序。").arg(where));
+                       QCoreApplication::translate("UnitLinks", "无法打开:\n%1\n\n没有找到可以打开它的程序。").arg(where));
   return false;
 }
 

@@ -1,9 +1,14 @@
 #include "VideoListPictures.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace VideoListPictures {
+
+namespace {
+QString Text(const char *source) { return QCoreApplication::translate("VideoListPictures", source); }
+}  // namespace
 
 QPixmap GuideInfo() {
   QPixmap picture(604, 198);
@@ -11,10 +16,10 @@ QPixmap GuideInfo() {
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
   const QStringList steps{
-      QStringLiteral("1. 点击\"添加文件\"按钮, 添加需要转换的媒体文件"),
-      QStringLiteral("2. 选中文件, 在\"转换方案\"中选择输出格式"),
-      QStringLiteral("3. 选中文件, 点击\"特效\"按钮进行编辑、剪切、截取或添加水印"),
-      QStringLiteral("4. 点击\"转换\"按钮开始转换")};
+      Text(QT_TRANSLATE_NOOP("VideoListPictures", "1. 点击\"添加文件\"按钮, 添加需要转换的媒体文件")),
+      Text(QT_TRANSLATE_NOOP("VideoListPictures", "2. 选中文件, 在\"转换方案\"中选择输出格式")),
+      Text(QT_TRANSLATE_NOOP("VideoListPictures", "3. 选中文件, 点击\"特效\"按钮进行编辑、剪切、截取或添加水印")),
+      Text(QT_TRANSLATE_NOOP("VideoListPictures", "4. 点击\"转换\"按钮开始转换"))};
   QFont font = p.font();
   font.setPixelSize(15);
   p.setFont(font);
@@ -45,7 +50,7 @@ QPixmap Banner() {
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, 656, 139), Qt::AlignCenter, QStringLiteral("视频 · 音频 · 图片  一键转换"));
+  p.drawText(QRect(0, 0, 656, 139), Qt::AlignCenter, Text(QT_TRANSLATE_NOOP("VideoListPictures", "视频 · 音频 · 图片  一键转换")));
   return picture;
 }
 
