@@ -1,6 +1,7 @@
 #include "UnitApplication.h"
 
 #include "UnitInstallFolder.h"
+#include "UnitLanguage.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -55,9 +56,18 @@ bool TVConvApplication::LoadQtTranslations() {
   return true;
 }
 
+bool TVConvApplication::ChooseLanguage(const QStringList &arguments, QString &errorText) {
+  std::optional<UnitLanguage::TLanguage> chosen;
+  if (!UnitLanguage::FromArguments(arguments, chosen, errorText)) return false;
+  const auto language = chosen ? *chosen : UnitLanguage::FromLocales(QLocale::system().uiLanguages());
+  UnitLanguage::Install(language);
+  if (UnitLanguage::Current() == UnitLanguage::TLanguage::Chinese) LoadQtTranslations();
+  return true;
+}
+
 QStringList TVConvApplication::CommandLinePaths(const QStringList &arguments) {
   QStringList paths;
-  for (const QString &argument : arguments.mid(1)) {
+  for (const QString &argument : UnitLanguage::WithoutLanguageArguments(arguments).mid(1)) {
     if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;   // Qt's own options
     paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
   }

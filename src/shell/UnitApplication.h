@@ -22,8 +22,15 @@ class TVConvApplication : public QApplication {
   // False when the translation files are not installed.
   static bool LoadQtTranslations();
 
+  // Installs the interface's language: "--lang en|zh" among arguments, or
+  // else the desktop's languages; Qt's own Chinese texts go with Chinese
+  // only. False with errorText (one line) when the option's value is bad;
+  // nothing is installed then.
+  static bool ChooseLanguage(const QStringList &arguments, QString &errorText);
+
   // The paths given on the command line (a file manager's "open with"),
-  // made absolute against the folder the program was started in.
+  // made absolute against the folder the program was started in. The
+  // language option and its value are not paths.
   static QStringList CommandLinePaths(const QStringList &arguments);
 
   // Makes the data folder of the executable in programFolder (beside it, or

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <cstdio>
 
 namespace {
 // The skin is a style sheet in Skin/ under the working directory (the data
@@ -38,12 +39,16 @@ void KeepOnScreen(int ms) {
 
 int main(int argc, char **argv) {
   TVConvApplication app(argc, argv);
+  QString languageError;
+  if (!TVConvApplication::ChooseLanguage(app.arguments(), languageError)) {
+    std::fprintf(stderr, "vconv: %s\n", qPrintable(languageError));
+    return 2;
+  }
   app.setApplicationName(QStringLiteral("vconv"));
   app.setApplicationDisplayName(TMainApp::ProductTitle());
   app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
   app.setDesktopFileName(QStringLiteral("io.github.vconv.VConv"));
   app.setWindowIcon(UnitIcons::AppIconSet());
-  TVConvApplication::LoadQtTranslations();
   // Paths are taken while the folder the user started in is still current.
   const QStringList startPaths = TVConvApplication::CommandLinePaths(app.arguments());
   TVConvApplication::EnterDataFolder(QCoreApplication::applicationDirPath());

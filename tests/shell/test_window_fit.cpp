@@ -1,9 +1,11 @@
 // The main window on small screens and at large scale factors: inside the
 // screen's free area, resizable, every frame reachable. The same program runs
 // on the default test screen and, from ctest, on a 1366x768 screen and on a
-// 1920x1080 screen at scale factor 2.
+// 1920x1080 screen at scale factor 2, in the desktop's language (ctest runs
+// it in Chinese and in English).
 #include "FMMain.h"
 #include "TestEnv.h"
+#include "UnitLanguage.h"
 
 #include <QMenuBar>
 #include <QScreen>
@@ -14,11 +16,18 @@
 class TestWindowFit : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase();
   void placeInArea_data();
   void placeInArea();
   void windowFitsTheScreen();
   void largerWindowShowsMore();
 };
+
+void TestWindowFit::initTestCase() {
+  const auto language = UnitLanguage::FromLocales(QLocale::system().uiLanguages());
+  QVERIFY(UnitLanguage::Install(language));
+  qInfo("language %s", qPrintable(UnitLanguage::Code(language)));
+}
 
 void TestWindowFit::placeInArea_data() {
   QTest::addColumn<QRect>("available");
