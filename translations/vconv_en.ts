@@ -139,7 +139,7 @@
     </message>
     <message>
         <source>重置图像</source>
-        <translation>Reset Crop</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>暂停/恢复</source>
@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>重置时长</source>
-        <translation>Reset Trim</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>示例水印文字</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>重置水印</source>
-        <translation>Reset Watermark</translation>
+        <translation>Reset</translation>
     </message>
 </context>
 <context>
@@ -476,11 +476,11 @@ Stop the conversion first.</translation>
     <name>TParamAudioFrm</name>
     <message>
         <source>音频编码器:</source>
-        <translation>Audio codec:</translation>
+        <translation>Codec:</translation>
     </message>
     <message>
         <source>采样率:</source>
-        <translation>Sample rate:</translation>
+        <translation>Sampling:</translation>
     </message>
     <message>
         <source>码率:</source>
@@ -514,7 +514,7 @@ Stop the conversion first.</translation>
     <name>TParamVideoFrm</name>
     <message>
         <source>视频编码器:</source>
-        <translation>Video codec:</translation>
+        <translation>Codec:</translation>
     </message>
     <message>
         <source>视频分辨率:</source>
@@ -534,7 +534,7 @@ Stop the conversion first.</translation>
     </message>
     <message>
         <source>宽高比:</source>
-        <translation>Aspect ratio:</translation>
+        <translation>Aspect:</translation>
     </message>
 </context>
 <context>
@@ -643,7 +643,7 @@ Stop the conversion first.</translation>
     </message>
     <message>
         <source>小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换</source>
-        <translation>Tip: hold [Ctrl] or [Shift] to select several files and set or convert them together</translation>
+        <translation>Tip: hold [Ctrl] or [Shift] to select several files at once</translation>
     </message>
 </context>
 <context>
@@ -670,7 +670,7 @@ Stop the conversion first.</translation>
     </message>
     <message>
         <source>输出大小</source>
-        <translation>Output Size</translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>状态</source>

@@ -51,7 +51,7 @@ std::optional<QString> ValueOfChoice(const TList &items, const TList &itemData, 
 
 void AddLabelledList(QWidget *page, QLabel *&label, QComboBox *&combo, const char *labelName, const char *comboName,
                      const QString &caption) {
-  label = new QLabel(caption, page);
+  label = new TElidedLabel(caption, page);
   label->setObjectName(QString::fromLatin1(labelName));
   combo = new TElidedComboBox(page);
   combo->setObjectName(QString::fromLatin1(comboName));

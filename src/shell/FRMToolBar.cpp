@@ -1,6 +1,7 @@
 #include "FRMToolBar.h"
 
 #include "FMMain.h"
+#include "UnitElidedText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -99,10 +100,11 @@ void TToolBarFrm::CreateInfoPanel() {
   auto *column = new QVBoxLayout(spnlInfo);
   column->setContentsMargins(16, 8, 0, 8);
   column->setSpacing(6);
-  lblTipInfo = new QLabel(tr("感谢您使用 vconv 系列视频转换软件！"), spnlInfo);
+  // Longer texts of another language end in "…" (the whole text in the tool tip).
+  lblTipInfo = new TElidedLabel(tr("感谢您使用 vconv 系列视频转换软件！"), spnlInfo);
   lblTipInfo->setObjectName(QStringLiteral("lblTipInfo"));
   lblTipInfo->setFont(TipFont(13));
-  lblTipInfo1 = new QLabel(tr("小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换"), spnlInfo);
+  lblTipInfo1 = new TElidedLabel(tr("小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换"), spnlInfo);
   lblTipInfo1->setObjectName(QStringLiteral("lblTipInfo1"));
   lblTipInfo1->setFont(TipFont(12));
   lblTipInfo1->setStyleSheet(QStringLiteral("color: #5a6270;"));
