@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -123,7 +124,7 @@ QString TTranscoder::IncompleteText() const {
   if (FIn->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && !FReadFailed) return {};
   if (!FReadFailed && FDoneUs + AV_TIME_BASE >= FTotalUs) return {};
   if (!FReadToEnd) return {};
-  return QStringLiteral("转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
+  return QCoreApplication::translate("media", "转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
 }
 
 int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
