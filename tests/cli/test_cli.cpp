@@ -417,6 +417,7 @@ class TestCli : public QObject {
     QTest::newRow("link to /dev/zero") << QStringList{"zero.mp4"} << QStringList{};
     QTest::newRow("device node") << QStringList{"/dev/null"} << QStringList{};
     QTest::newRow("FIFO among failing files") << QStringList{"fifo.mp4", "random.mp4", "zero.mp4"} << QStringList{};
+    QTest::newRow("FIFO, in English") << QStringList{"fifo.mp4"} << QStringList{"--lang", "en"};
   }
   void endsWhenEveryFileFails() {
     QFETCH(QStringList, names);
@@ -448,9 +449,10 @@ class TestCli : public QObject {
     QCOMPARE(r.Exit, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     for (const QString &path : inputs) QVERIFY2(r.Err.contains("failed: " + path), qPrintable(r.Err));
+    const QString notRegular = extra.contains("en") ? ": not a regular file" : QString::fromUtf8(": 不是普通文件");
     for (const QString &path : inputs)
       if (path.contains("fifo") || path.contains("zero") || path.startsWith("/dev/"))
-        QVERIFY2(r.Err.contains(path + QString::fromUtf8(": 不是普通文件")), qPrintable(r.Err));
+        QVERIFY2(r.Err.contains(path + notRegular), qPrintable(r.Err));
     QCOMPARE(OutputFiles(out), QStringList());
   }
 
