@@ -71,6 +71,12 @@ class TestCli : public QObject {
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
   }
 
+  void helpNamesTheLanguageOption() {
+    const TRun r = RunCli({"--help"});
+    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Out.contains("--lang en|zh"), qPrintable(r.Out));
+  }
+
   // --lang, else the desktop's languages (Chinese unless they ask for
   // English); texts without English stay as the catalog writes them.
   void listsInItsLanguage_data() {
