@@ -4,7 +4,9 @@
 // are those a user reads: window titles, labels, buttons, menus and actions,
 // list and combo items, tool tips, headers, tab and page titles, place
 // holders, progress texts and the texts of the message boxes raised on the way.
+#include "EntyProfile.h"
 #include "FMEffects.h"
+#include "FMFloatConvert.h"
 #include "FMItmDetail.h"
 #include "FMLogWindow.h"
 #include "FMMain.h"
@@ -58,12 +60,6 @@ namespace {
 const QStringList kDataWidgets{"lblSourceName", "lblExt", "edtOutputBro", "mmoMdInfo", "mmoLog", "mmoLogHistory",
                                "cbbExtName"};
 
-// Widgets that show the catalog's texts (profile and category names,
-// descriptions, the display lists of the codec entries). The catalog has no
-// English yet: in English their texts are listed, not failed; in Chinese
-// they are the catalog's own.
-const QStringList kCatalogWidgets{"lstCatelog", "edtProfileName", "lblProfileName", "imgProfile", "mmoProDescrip",
-                                  "cbbAChanel", "cbbFRate", "cbbFrmSize", "cbbScreen", "cbbZoom"};
 
 // Qt's own file and font dialogs: Qt translates them, and what they list
 // (files, fonts, writing systems, the sample text) is the system's.
@@ -73,16 +69,17 @@ bool QtOwnDialog(const QWidget *w) {
   return false;
 }
 
-// Names that stay as they are in Chinese: the program's name, keys, formats,
-// codecs and units.
-const QStringList kNames{"vconv", "Ctrl", "Shift", "Space", "Del", "Fashion", "Classic", "MPEG", "AVI", "MP4", "MP3", "AAC", "H264", "HEVC",
-                         "kbps", "Kbps", "bps", "Video", "Audio", "fps"};
+// Names that stay as they are in Chinese (besides acronyms): the program's
+// name, keys, skins, formats, codecs, containers and players, units.
+const QStringList kNames{"vconv",  "Ctrl",   "Shift",    "Space",     "Del",    "Fashion",   "Classic",
+                         "Windows", "Media", "Opus",     "Vorbis",    "Ogg",    "WebM",      "Matroska",
+                         "Layer",   "Flash", "Xvid",     "DivX",      "Theora", "QuickTime", "RealMedia",
+                         "Web",     "qHD",   "kbps",     "fps"};
 
 struct TShown {
   QString Where;
   QString Text;
   bool Data = false;
-  bool Catalog = false;
 };
 
 class TTextWalk {
@@ -96,7 +93,6 @@ class TTextWalk {
       if (QtOwnDialog(w)) continue;
       const QString where = window + QLatin1Char('/') + Name(w);
       FData = kDataWidgets.contains(w->objectName());
-      FCatalog = kCatalogWidgets.contains(w->objectName());
       if (w->isWindow()) Add(where + "[title]", w->windowTitle());
       Add(where + "[tip]", w->toolTip());
       if (auto *l = qobject_cast<QLabel *>(w)) Add(where, Plain(l->text()));
@@ -121,12 +117,11 @@ class TTextWalk {
   }
 
   void Add(const QString &where, const QString &text) {
-    if (!text.trimmed().isEmpty()) Texts.append({where, text, FData, FCatalog});
+    if (!text.trimmed().isEmpty()) Texts.append({where, text, FData});
   }
 
  private:
   bool FData = false;      // of the widget being walked
-  bool FCatalog = false;
   static QString Name(const QWidget *w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
   }
@@ -138,6 +133,19 @@ class TTextWalk {
     Add(name, a->text());
     if (a->toolTip() != a->text()) Add(name + "[tip]", a->toolTip());
   }
+  // The chooser's lists draw their items themselves: a category by the name
+  // in its tool tip, a profile by its names and description.
+  void ChooserItems(const QAbstractItemModel *m, const QString &where) {
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QModelIndex i = m->index(r, 0);
+      Add(where + "[item]", m->data(i, Qt::ToolTipRole).toString());
+      if (const auto *p = static_cast<const TProfile *>(m->data(i, Qt::UserRole).value<void *>())) {
+        Add(where + "[profile]", p->Name);
+        Add(where + "[profile]", p->FullName);
+        Add(where + "[profile]", p->Desc);
+      }
+    }
+  }
   void Header(QHeaderView *h, const QString &where) {
     if (!h->model()) return;
     for (int i = 0; i < h->count(); ++i)
@@ -146,6 +154,8 @@ class TTextWalk {
   void Items(QAbstractItemView *v, const QString &where) {
     const QAbstractItemModel *m = v->model();
     if (!m) return;
+    if (v->objectName() == QLatin1String("lstCatelog") || v->objectName() == QLatin1String("lstProfiles"))
+      return ChooserItems(m, where);
     for (int r = 0; r < m->rowCount(v->rootIndex()); ++r)
       for (int c = 0; c < m->columnCount(v->rootIndex()); ++c) {
         const QModelIndex i = m->index(r, c, v->rootIndex());
@@ -168,7 +178,8 @@ QStringList EnglishWords(const QString &text) {
   QStringList words;
   for (auto it = word.globalMatch(QString(text).remove(path)); it.hasNext();) {
     const QString w = it.next().captured();
-    if (!kNames.contains(w)) words << w;
+    const bool acronym = w == w.toUpper();   // AAC, FLAC, VCD: format and codec names
+    if (!acronym && !kNames.contains(w)) words << w;
   }
   return words;
 }
@@ -234,16 +245,13 @@ void TestLanguageWalk::everyWindowSpeaksOneLanguage() {
   Walk(walk);
   if (QTest::currentTestFailed()) return;
   QVERIFY(walk.Texts.size() > 100);
-  QStringList faults, catalog;
+  QStringList faults;
   for (const TShown &shown : walk.Texts) {
-    if (language == TLanguage::English && HasChinese(shown.Text))
-      (shown.Catalog ? catalog : faults) << shown.Where + ": " + shown.Text;
-    if (language == TLanguage::Chinese && !shown.Data && !shown.Catalog && !EnglishWords(shown.Text).isEmpty())
+    if (language == TLanguage::English && HasChinese(shown.Text)) faults << shown.Where + ": " + shown.Text;
+    if (language == TLanguage::Chinese && !shown.Data && !EnglishWords(shown.Text).isEmpty())
       faults << shown.Where + ": " + shown.Text + "  <" + EnglishWords(shown.Text).join(' ') + ">";
   }
   faults.removeDuplicates();
-  catalog.removeDuplicates();
-  for (const QString &text : catalog) qInfo().noquote() << "catalog text, not checked:" << text;
   for (const QString &fault : faults) qInfo().noquote() << fault;   // the message of a failure is cut short
   QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts in the wrong language").arg(faults.size())));
 }
@@ -268,9 +276,14 @@ void TestLanguageWalk::Walk(TTextWalk &walk) {
   // The chooser, opened from the control panel; a profile as it picks one.
   panel->btnOpenCvtWnd->click();
   QVERIFY(w.FFloatConvert && w.FFloatConvert->isVisible());
-  walk.Widget(w.FFloatConvert, "profile chooser");
   const auto &categories = PfDataAdapter->DataService->General->Categories;
   QVERIFY(!categories.empty());
+  auto *chooser = qobject_cast<TFloatConvertForm *>(w.FFloatConvert);
+  QVERIFY(chooser);
+  for (const auto &category : categories) {
+    chooser->ShowCategory(category->Name);
+    walk.Widget(chooser, "profile chooser, " + category->Name);
+  }
   const auto *profiles = PfDataAdapter->FindCategoryProfiles(categories.front()->Name);
   QVERIFY(profiles && !profiles->empty());
   w.FPopupFromItem = false;
