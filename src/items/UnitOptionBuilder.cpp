@@ -116,7 +116,8 @@ void ApplyCrop(const TMediaInfo &item, const TOutputBuildContext &context, TOutp
   int w = 0, h = 0;
   if (!SplitFrameSize(item.SourceSize, w, h)) {
     if (context.Log)
-      *context.Log << QCoreApplication::translate("UnitOptionBuilder", "***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪").arg(item.FileName, item.SourceSize);
+      *context.Log << QCoreApplication::translate("UnitOptionBuilder", "***%1: 画面尺寸 \"%2\" 无法识别, 不进行裁剪")
+                          .arg(item.FileName, item.SourceSize);
     return;
   }
   // A margin of 0 is not applied (the engine applies margins > 0 only).
@@ -158,8 +159,10 @@ TOutputOptions BuildOutputOptions(const TMediaInfo &item, const TOutputBuildCont
   o.FileExt = QLatin1Char('.') + item.OutExt;
   SetAudioNumbers(item, o);
   SetVideoTexts(item, o);
-  o.VideoBitrate = BitrateKilo(ResolvedBitrate(item.VBitrate, item.VideoCodc ? &item.VideoCodc->Bitrate : nullptr), 200) * 1000;
-  o.AudioBitrate = BitrateKilo(ResolvedBitrate(item.ABitrate, item.AudioCodc ? &item.AudioCodc->Bitrate : nullptr), 64) * 1000;
+  o.VideoBitrate =
+      BitrateKilo(ResolvedBitrate(item.VBitrate, item.VideoCodc ? &item.VideoCodc->Bitrate : nullptr), 200) * 1000;
+  o.AudioBitrate =
+      BitrateKilo(ResolvedBitrate(item.ABitrate, item.AudioCodc ? &item.AudioCodc->Bitrate : nullptr), 64) * 1000;
   o.VideoCodec = item.VCodec;
   o.AudioCodec = item.ACodec;
   ApplySpecialCase(item, o);

@@ -96,7 +96,9 @@ TWaterMarkStamp MakeWaterMarkStamp(const TMediaInfo &item, QString *why) {
   const TWarterMarkEft &wm = *item.WaterMarkEft;
   int w = 0, h = 0;
   if (!SplitFrameSize(item.SourceSize, w, h) || h <= 0) {
-    if (why) *why = QCoreApplication::translate("UnitWaterMarkStamp", "***%1: 画面尺寸 \"%2\" 无法识别, 不添加水印").arg(item.FileName, item.SourceSize);
+    if (why)
+      *why = QCoreApplication::translate("UnitWaterMarkStamp", "***%1: 画面尺寸 \"%2\" 无法识别, 不添加水印")
+                 .arg(item.FileName, item.SourceSize);
     return stamp;
   }
   stamp.HasWatermark = true;

@@ -30,7 +30,8 @@ QPixmap DrawArtwork() {
   p.drawText(QRect(175, 55, 220, 45), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("TLoadFm", "视频转换"));
   QFont sub(QStringLiteral("WenQuanYi Micro Hei"), 11);
   p.setFont(sub);
-  p.drawText(QRect(177, 100, 220, 30), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("TLoadFm", "vconv 媒体格式转换"));
+  p.drawText(QRect(177, 100, 220, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             QCoreApplication::translate("TLoadFm", "vconv 媒体格式转换"));
   p.setPen(QColor(220, 230, 245));
   p.drawText(QRect(0, 215, 400, 30), Qt::AlignCenter, QCoreApplication::translate("TLoadFm", "正在初始化数据, 请稍候..."));
   return pm;

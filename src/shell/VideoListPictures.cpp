@@ -50,7 +50,8 @@ QPixmap Banner() {
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, 656, 139), Qt::AlignCenter, Text(QT_TRANSLATE_NOOP("VideoListPictures", "视频 · 音频 · 图片  一键转换")));
+  p.drawText(QRect(0, 0, 656, 139), Qt::AlignCenter,
+             Text(QT_TRANSLATE_NOOP("VideoListPictures", "视频 · 音频 · 图片  一键转换")));
   return picture;
 }
 
