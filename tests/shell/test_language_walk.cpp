@@ -222,6 +222,8 @@ class TestLanguageWalk : public QObject {
   void badLanguageOptionEndsBeforeAnyWindow_data();
   void badLanguageOptionEndsBeforeAnyWindow();
   void translationIsComplete();
+  void languageOptionIsNoPath_data();
+  void languageOptionIsNoPath();
 
  private:
   void Walk(TTextWalk &walk);
@@ -239,8 +241,11 @@ void TestLanguageWalk::everyWindowSpeaksOneLanguage_data() {
 
 void TestLanguageWalk::everyWindowSpeaksOneLanguage() {
   QFETCH(TLanguage, language);
-  QVERIFY(UnitLanguage::Install(language));
-  if (language == TLanguage::Chinese) TVConvApplication::LoadQtTranslations();
+  // As the program starts: Qt's own Chinese texts (the message boxes'
+  // buttons) come with Chinese only.
+  QString error;
+  QVERIFY(TVConvApplication::ChooseLanguage({"vconv", "--lang", UnitLanguage::Code(language)}, error));
+  QCOMPARE(UnitLanguage::Current(), language);
   TTextWalk walk;
   Walk(walk);
   if (QTest::currentTestFailed()) return;
@@ -397,6 +402,22 @@ void TestLanguageWalk::translationIsComplete() {
   static const QRegularExpression entry(QStringLiteral("<source>([^<]*)</source>\\s*<translation type=\"unfinished\""));
   for (auto it = entry.globalMatch(xml); it.hasNext();) unfinished << it.next().captured(1);
   QVERIFY2(unfinished.isEmpty(), qPrintable(unfinished.join('\n')));
+}
+
+void TestLanguageWalk::languageOptionIsNoPath_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("paths");
+  QTest::newRow("option and value") << QStringList{"vconv", "--lang", "en", "a.mp4"} << QStringList{"a.mp4"};
+  QTest::newRow("joined") << QStringList{"vconv", "b.mkv", "--lang=zh"} << QStringList{"b.mkv"};
+  QTest::newRow("a file named en") << QStringList{"vconv", "en"} << QStringList{"en"};
+}
+
+void TestLanguageWalk::languageOptionIsNoPath() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, paths);
+  QStringList expected;
+  for (const QString &p : paths) expected << QDir::current().absoluteFilePath(p);
+  QCOMPARE(TVConvApplication::CommandLinePaths(arguments), expected);
 }
 
 QTEST_MAIN(TestLanguageWalk)
