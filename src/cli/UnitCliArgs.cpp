@@ -161,6 +161,8 @@ QString UsageText() {
       "  --json               print one JSON object per finished file on standard output\n"
       "  -v, --verbose        show the media engine's messages (errors are always explained)\n"
       "  --app-folder FOLDER  the installation folder holding Profile/ (default: the program's)\n"
+      "  --lang en|zh         language of the catalog's texts (default: the desktop's, Chinese\n"
+      "                       unless it asks for English)\n"
       "\n"
       "Values, as the parameter pages offer them (display text or value):\n"
       "  --vcodec ENTRY  --size SIZE  --vbitrate BITRATE|high|normal|low  --framerate RATE\n"

@@ -9,12 +9,14 @@
 #include "UnitCliSignals.h"
 #include "UnitCliValues.h"
 #include "UnitInstallFolder.h"
+#include "UnitLanguage.h"
 #include "UnitPfDataAdapter.h"
 #include "UnitTools.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QSet>
 #include <QTimer>
 #include <cstdio>
@@ -132,6 +134,15 @@ int RunBatch(QCoreApplication &app, TPfDataAdapter &hub, const TCliOptions &o, T
   return exitCode;
 }
 
+// --lang, else the desktop's languages; the catalog then loads in it.
+bool InstallLanguage(const QStringList &arguments, QString &error) {
+  std::optional<UnitLanguage::TLanguage> chosen;
+  if (!UnitLanguage::FromArguments(arguments, chosen, error)) return false;
+  const auto language = chosen ? *chosen : UnitLanguage::FromLocales(QLocale::system().uiLanguages());
+  if (!UnitLanguage::Install(language)) PrintTo(stderr, QStringLiteral("vconv-cli: warning: no English translation built in\n"));
+  return true;
+}
+
 // Qt's own notices (such as a missing runtime folder of the desktop session)
 // mean nothing to a user of the command line; only its errors are shown.
 void QtMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
@@ -162,13 +173,15 @@ int RunCli(int argc, char **argv) {
   QCoreApplication &app = *application;
   app.setApplicationName(QStringLiteral("vconv-cli"));
 
-  if (app.arguments().size() <= 1) {
+  QString error;
+  if (!InstallLanguage(app.arguments(), error)) return BadCommandLine(error);
+  const QStringList arguments = UnitLanguage::WithoutLanguageArguments(app.arguments());
+  if (arguments.size() <= 1) {
     PrintTo(stderr, UsageText());
     return ceBadCommandLine;
   }
   TCliOptions o;
-  QString error;
-  if (!ParseCommandLine(app.arguments().mid(1), o, error)) return BadCommandLine(error);
+  if (!ParseCommandLine(arguments.mid(1), o, error)) return BadCommandLine(error);
   if (o.Help) {
     PrintTo(stdout, UsageText());
     return ceOk;

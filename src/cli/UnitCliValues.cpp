@@ -2,6 +2,7 @@
 
 #include "EntyMediaInfo.h"
 #include "EntyProfile.h"
+#include "UnitCatalogTexts.h"
 #include "UnitProfileAssign.h"
 
 namespace {
@@ -12,9 +13,13 @@ struct TChoiceSource {
   QString Owner;    // "video entry \"H.264\" of profile \"...\""
 };
 
+// A catalog text may be given as the files write it (Chinese) in either
+// language: the lists hold it translated.
 int IndexOf(const QStringList &list, const QString &value) {
+  const QString shown = UnitCatalogTexts::Display(value);
   for (int i = 0; i < list.size(); ++i)
-    if (list[i].compare(value, Qt::CaseInsensitive) == 0) return i;
+    if (list[i].compare(value, Qt::CaseInsensitive) == 0 || list[i].compare(shown, Qt::CaseInsensitive) == 0)
+      return i;
   return -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "EntyMediaInfo.h"
 #include "FFCodecConstraints.h"
+#include "UnitCatalogTexts.h"
 #include "UnitTools.h"
 
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 
 namespace {
 const QString IgnoreMe = QStringLiteral("ignore_me");
-// The sample rate choice of lossless profiles: the source's own rate.
-const QString SourceRate = QStringLiteral("原始采样率");
 
 int IntOr(const QString &text, int fallback) {
   bool ok = false;
@@ -21,7 +20,7 @@ int IntOr(const QString &text, int fallback) {
 
 void SetAudioNumbers(const TMediaInfo &item, TOutputOptions &o) {
   o.AudioChannels = IntOr(item.AChannels, 2);
-  o.AudioSampleRate = item.ASampleRate == SourceRate ? -1 : IntOr(item.ASampleRate, 22050);
+  o.AudioSampleRate = UnitCatalogTexts::IsSourceSampleRate(item.ASampleRate) ? -1 : IntOr(item.ASampleRate, 22050);
   o.AudioVolume = item.AVolume * 256 / 100;
 }
 

@@ -1,6 +1,7 @@
 #include "UnitLanguage.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -65,20 +66,26 @@ QStringList WithoutLanguageArguments(const QStringList &arguments) {
 }
 
 bool Install(TLanguage language) {
-  static QPointer<QTranslator> english;   // goes with the application object
-  if (english) {
-    QCoreApplication::removeTranslator(english);
-    delete english;
+  // The program's texts and the catalog's; they go with the application object.
+  static QList<QPointer<QTranslator>> installed;
+  for (const QPointer<QTranslator> &translator : installed) {
+    if (!translator) continue;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
   }
+  installed.clear();
   Installed = TLanguage::Chinese;
   if (language == TLanguage::Chinese) return true;
-  auto *translator = new QTranslator(QCoreApplication::instance());
-  if (!translator->load(QStringLiteral(":/i18n/vconv_en.qm"))) {
-    delete translator;
-    return false;
+  for (const QString &file : {QStringLiteral(":/i18n/vconv_en.qm"), QStringLiteral(":/i18n/catalog_en.qm")}) {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(file)) {
+      delete translator;
+      Install(TLanguage::Chinese);   // not half English
+      return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed << translator;
   }
-  QCoreApplication::installTranslator(translator);
-  english = translator;
   Installed = language;
   return true;
 }

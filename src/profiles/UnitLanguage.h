@@ -1,10 +1,11 @@
 #pragma once
 // The interface's language, for both programs: Chinese (the texts in the
 // source) or English (translations compiled into the programs, from
-// translations/vconv_en.ts). `--lang en|zh` chooses; without it the
-// desktop's languages do, in their order (LANGUAGE, then LC_ALL,
-// LC_MESSAGES, LANG, as Qt reads them): the first that is Chinese or
-// English wins, and Chinese where none is (no other translation exists).
+// translations/vconv_en.ts, and translations/catalog_en.ts for the catalog).
+// `--lang en|zh` chooses; without it the desktop's languages do, in their
+// order (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG, as Qt reads them): the
+// first that is Chinese or English wins, and Chinese where none is (no
+// other translation exists).
 //
 // Threads: the UI thread, before the first window or catalog is made.
 #include <QString>
@@ -29,7 +30,8 @@ bool FromArguments(const QStringList &arguments, std::optional<TLanguage> &langu
 QStringList WithoutLanguageArguments(const QStringList &arguments);
 
 // Installs the program's translation for language (nothing for Chinese);
-// Current() tells it afterwards. False when the compiled translation is missing.
+// Current() tells it afterwards. False, and Chinese, when a compiled
+// translation is missing.
 bool Install(TLanguage language);
 TLanguage Current();
 

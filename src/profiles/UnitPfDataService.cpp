@@ -1,5 +1,6 @@
 #include "UnitPfDataService.h"
 #include "UnitCatalogReader.h"
+#include "UnitCatalogTexts.h"
 #include "UnitCodecEntryReader.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ std::unique_ptr<TProfile> ReadProfile(TCatalogFolder &folder, const TCatalogFile
       p->AudioCodecs.push_back(ReadAudioEntry(folder, pf, pf.Entry(e)));
   }
   if (TCatalogFile::Has(t, QStringLiteral("metadata"))) p->Metadata = std::make_unique<TMetadata>();
+  UnitCatalogTexts::TranslateProfile(*p);
   return p;
 }
 
@@ -73,7 +75,7 @@ bool TPfDataService::LoadCatalog(const QString &folder, const QString &indexFile
   TIdPlaces ids;
   try {
     const TCatalogFile index = profileFolder.Open(indexFile);
-    General->Name = index.RequiredChildText(index.Root, QStringLiteral("name"));
+    General->Name = UnitCatalogTexts::Display(index.RequiredChildText(index.Root, QStringLiteral("name")));
     const QDomElement catalog = TCatalogFile::Child(index.Root, QStringLiteral("catalog"));
     if (catalog.isNull())
       throw TCatalogError(index.ErrorAt(index.Root, QStringLiteral("required element <catalog> is missing")));
@@ -83,6 +85,7 @@ bool TPfDataService::LoadCatalog(const QString &folder, const QString &indexFile
       category->Name = index.RequiredAttr(ke, QStringLiteral("name"));
       category->Icon = index.RequiredAttr(ke, QStringLiteral("icon"));
       category->ViewName = index.RequiredAttr(ke, QStringLiteral("viewname"));
+      UnitCatalogTexts::TranslateCategory(*category);
       for (QDomNode f = ke.firstChild(); !f.isNull(); f = f.nextSibling())
         category->Profiles.push_back(ReadProfile(profileFolder, index, index.Entry(f), ids, Warnings));
       // Only a category read to its end is registered.

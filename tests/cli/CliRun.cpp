@@ -14,8 +14,11 @@ using namespace TestEnv;
 
 QString Program() { return AppDir() + "/vconv-cli"; }
 
-TRun RunCli(const QStringList &args, int timeoutMs) {
+TRun RunCli(const QStringList &args, int timeoutMs, const QStringList &environment) {
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString &entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+  p.setProcessEnvironment(env);
   p.start(Program(), args);
   TRun r;
   if (!p.waitForFinished(timeoutMs)) {

@@ -12,7 +12,8 @@ struct TRun {
 };
 
 QString Program();
-TRun RunCli(const QStringList &args, int timeoutMs = 300000);
+// environment: "NAME=value" entries over the test's own environment.
+TRun RunCli(const QStringList &args, int timeoutMs = 300000, const QStringList &environment = {});
 QList<QJsonObject> JsonLines(const QString &out);
 QStringList OutputFiles(const QString &folder);
 // From the plain progress lines ("name: 40%  ETA ..." while a file runs,

@@ -71,6 +71,68 @@ class TestCli : public QObject {
     QVERIFY2(r.Exit == 0, qPrintable(r.Err));
   }
 
+  void helpNamesTheLanguageOption() {
+    const TRun r = RunCli({"--help"});
+    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Out.contains("--lang en|zh"), qPrintable(r.Out));
+  }
+
+  // --lang, else the desktop's languages (Chinese unless they ask for
+  // English); texts without English stay as the catalog writes them.
+  void listsInItsLanguage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    const QStringList test = {"--app-folder", FApp};
+    const QStringList english = {"video  Common video", "again  再次", "cli-mp4  测试 MP4 视频  .mp4",
+                                 "H264 (default), MPEG4"};
+    const QStringList chinese = {"video  常用视频", "again  再次"};
+    QTest::newRow("--lang en") << QStringList{"--lang", "en", "--list"} + test << QStringList{} << english
+                               << QStringList{"常用视频"};
+    QTest::newRow("--lang en last") << QStringList{"--list"} + test + QStringList{"--lang=en"} << QStringList{}
+                                    << english << QStringList{"常用视频"};
+    QTest::newRow("--lang zh") << QStringList{"--lang", "zh", "--list"} + test << QStringList{} << chinese
+                               << QStringList{"Common video"};
+    QTest::newRow("English desktop") << QStringList{"--list"} + test << QStringList{"LANGUAGE=en_GB:en"} << english
+                                     << QStringList{"常用视频"};
+    QTest::newRow("English desktop, --lang zh") << QStringList{"--lang", "zh", "--list"} + test
+                                                << QStringList{"LANG=en_US.UTF-8"} << chinese
+                                                << QStringList{"Common video"};
+    QTest::newRow("German desktop") << QStringList{"--list"} + test << QStringList{"LANGUAGE=de_DE:de"} << chinese
+                                    << QStringList{"Common video"};
+    QTest::newRow("a profile's values in English")
+        << QStringList{"--lang", "en", "--list", "-p", "cli-mp4"} + test << QStringList{}
+        << QStringList{"--size [320x240]: 320x240, 160x120, 原始大小 (ignore_me)", "--channels [2]: Mono (1), Stereo (2)",
+                       "--zoom [stretch]: Stretch to fill (stretch), Keep ratio (black bars) (letterbox)", "命令行测试用的 MP4"}
+        << QStringList{"单声道", "全屏拉伸"};
+    QTest::newRow("shipped catalog in English") << QStringList{"--lang", "en", "--list"} << QStringList{}
+                                                << QStringList{"common  Common video", "audio  Audio"} << QStringList{};
+    QTest::newRow("shipped lossless profile in English")
+        << QStringList{"--lang", "en", "--list", "-p", "flac"} << QStringList{}
+        << QStringList{"--samplerate [Original sample rate]: Original sample rate, 22050"} << QStringList{};
+    QTest::newRow("shipped phone profile in English")
+        << QStringList{"--lang", "en", "--list", "-p", "phone_qhd"} << QStringList{}
+        << QStringList{"--size [960x540]: Original size (ignore_me), 640x360", "Original ratio (ignore_me)"}
+        << QStringList{};
+    QTest::newRow("shipped catalog in Chinese") << QStringList{"--lang", "zh", "--list"} << QStringList{}
+                                                << QStringList{"common  常用视频"} << QStringList{"Common video"};
+  }
+  void listsInItsLanguage() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    const TRun r = RunCli(args, 300000, environment);
+    QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+    for (const QString &text : shown) QVERIFY2(r.Out.contains(text), qPrintable(text + "\n" + r.Out));
+    for (const QString &text : absent) QVERIFY2(!r.Out.contains(text), qPrintable(text));
+    // The shipped catalog has English for every text it shows.
+    static const QRegularExpression han("\\p{Han}");
+    if (!args.contains("--app-folder") && args.contains("en"))
+      QVERIFY2(!r.Out.contains(han), qPrintable(r.Out.left(r.Out.indexOf(han) + 40).right(200)));
+  }
+
   void refusesABadCommandLine_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
@@ -100,6 +162,9 @@ class TestCli : public QObject {
     QTest::newRow("empty profile") << QStringList{"-p", "", f} << "-p wants a profile";
     QTest::newRow("empty profile to list") << QStringList{"--list", "-p", ""} << "-p wants a profile";
     QTest::newRow("empty app folder") << QStringList{"--app-folder", "", "-p", "cli-mp4", f} << "--app-folder wants";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr", "-p", "cli-mp4", f} << "--lang: unknown language \"fr\"";
+    QTest::newRow("language without value") << QStringList{"-p", "cli-mp4", f, "--lang"} << "--lang needs a value";
+    QTest::newRow("only a language") << QStringList{"--lang=en"} << "no profile";
   }
   void refusesABadCommandLine() {
     QFETCH(QStringList, args);
@@ -130,6 +195,8 @@ class TestCli : public QObject {
     QTest::newRow("ext with a path") << QStringList{"--ext", "../x"} << "mp4, mkv";
     QTest::newRow("zoom") << QStringList{"--zoom", "fit"}
                           << QString::fromUtf8("全屏拉伸 (stretch), 保持比例(加黑边) (letterbox), 保持比例(裁剪) (crop)");
+    QTest::newRow("zoom in English") << QStringList{"--lang", "en", "--zoom", "fit"}
+                                     << "Stretch to fill (stretch), Keep ratio (black bars) (letterbox), Keep ratio (crop) (crop)";
   }
   void refusesAValueNotOffered() {
     QFETCH(QStringList, args);
@@ -356,6 +423,7 @@ class TestCli : public QObject {
     QTest::newRow("link to /dev/zero") << QStringList{"zero.mp4"} << QStringList{};
     QTest::newRow("device node") << QStringList{"/dev/null"} << QStringList{};
     QTest::newRow("FIFO among failing files") << QStringList{"fifo.mp4", "random.mp4", "zero.mp4"} << QStringList{};
+    QTest::newRow("FIFO, in English") << QStringList{"fifo.mp4"} << QStringList{"--lang", "en"};
   }
   void endsWhenEveryFileFails() {
     QFETCH(QStringList, names);
@@ -387,9 +455,10 @@ class TestCli : public QObject {
     QCOMPARE(r.Exit, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     for (const QString &path : inputs) QVERIFY2(r.Err.contains("failed: " + path), qPrintable(r.Err));
+    const QString notRegular = extra.contains("en") ? ": not a regular file" : QString::fromUtf8(": 不是普通文件");
     for (const QString &path : inputs)
       if (path.contains("fifo") || path.contains("zero") || path.startsWith("/dev/"))
-        QVERIFY2(r.Err.contains(path + QString::fromUtf8(": 不是普通文件")), qPrintable(r.Err));
+        QVERIFY2(r.Err.contains(path + notRegular), qPrintable(r.Err));
     QCOMPARE(OutputFiles(out), QStringList());
   }
 

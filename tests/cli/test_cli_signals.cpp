@@ -119,7 +119,6 @@ class TestCliSignals : public QObject {
     for (const QString &file : OutputFiles(out)) {
       QVERIFY2(!file.endsWith(".part"), qPrintable(file));
       QVERIFY2(!ProbeStream(Probe(file), "video").isEmpty(), qPrintable(file));
-      QVERIFY2(!ProbeStream(Probe(file), "audio").isEmpty(), qPrintable(file));
       QVERIFY2(DecodesToTheEnd(file), qPrintable(file));
     }
   }

@@ -1,8 +1,9 @@
 // Files as other programs and devices write them (GStreamer, mkvmerge, a DV
 // camera, a cut-off download), converted by vconv-cli through the shipped
 // profiles and checked by reading the outputs: display shape, bars, length,
-// sample rate and depth, the exit code and what the report says; and a stop
-// signal in the middle of a long fill of a gap in the pictures.
+// sample rate and depth, the exit code and what the report says, in Chinese
+// and in English; and a stop signal in the middle of a long fill of a gap in
+// the pictures.
 #include "TestEnv.h"
 
 #include <QDir>
@@ -157,6 +158,30 @@ void CheckOutput(const QString &file, const QString &checks) {
 class TestCliSources : public QObject {
   Q_OBJECT
 
+  // Converts source with args and checks the row's exitCode, incomplete
+  // (the start of the report's error, ending with incompleteEnd) and checks.
+  void ConvertAndCheck(const QStringList &args, const QString &source, const QString &incompleteEnd) {
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), args + QStringList{"-o", out, "--json", Fixture(source)});
+    QVERIFY(p.waitForFinished(600000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QTEST(p.exitCode(), "exitCode");
+    const QJsonObject report = QJsonDocument::fromJson(p.readAllStandardOutput().trimmed()).object();
+    QVERIFY2(report["status"].toString() == "finished", qPrintable(err));
+    QFETCH(QString, incomplete);
+    QCOMPARE(report["incomplete"].toBool(), !incomplete.isEmpty());
+    if (!incomplete.isEmpty()) {
+      QVERIFY2(report["error"].toString().startsWith(incomplete), qPrintable(report["error"].toString()));
+      QVERIFY2(report["error"].toString().endsWith(incompleteEnd), qPrintable(report["error"].toString()));
+      QVERIFY2(err.contains(incomplete), qPrintable(err));
+    }
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    QFETCH(QString, checks);
+    CheckOutput(files[0], checks);
+  }
+
  private slots:
   void initTestCase() { QVERIFY2(QFile::exists(Program()), qPrintable(Program())); }
 
@@ -241,25 +266,39 @@ class TestCliSources : public QObject {
   void conversions() {
     QFETCH(QString, source);
     QFETCH(QString, profile);
-    const QString out = NewTempDir();
-    QProcess p;
-    p.start(Program(), {"-p", profile, "-o", out, "--json", Fixture(source)});
-    QVERIFY(p.waitForFinished(600000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    QTEST(p.exitCode(), "exitCode");
-    const QJsonObject report = QJsonDocument::fromJson(p.readAllStandardOutput().trimmed()).object();
-    QCOMPARE(report["status"].toString(), QString("finished"));
-    QFETCH(QString, incomplete);
-    QCOMPARE(report["incomplete"].toBool(), !incomplete.isEmpty());
-    if (!incomplete.isEmpty()) {
-      QVERIFY2(report["error"].toString().startsWith(incomplete), qPrintable(report["error"].toString()));
-      QVERIFY2(report["error"].toString().endsWith(QString::fromUtf8(" / 10 秒")), qPrintable(report["error"].toString()));
-      QVERIFY2(err.contains(incomplete), qPrintable(err));
-    }
-    const QStringList files = OutputFiles(out);
-    QCOMPARE(files.size(), 1);
-    QFETCH(QString, checks);
-    CheckOutput(files[0], checks);
+    ConvertAndCheck({"-p", profile}, source, QString::fromUtf8(" / 10 秒"));
+  }
+
+  // The catalog in English: the lists show English, the values behind them
+  // (the source's size and rate, letterbox) convert as in Chinese, the
+  // Chinese texts are still understood, and the engine's report is English.
+  void conversionsInEnglish_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("incomplete");
+    QTest::addColumn<QString>("checks");
+    QTest::newRow("the source's own size instead of the profile's 960x540")
+        << "bands169.mp4" << QStringList{"-p", "phone_qhd", "--size", "Original size"} << 0 << ""
+        << "size=320x180 bars=none";
+    QTest::newRow("letterboxed into 4:3 by the English text")
+        << "bands169.mp4" << QStringList{"-p", "mp4_h264", "--size", "320x240", "--zoom", "Keep ratio (black bars)"}
+        << 0 << "" << "size=320x240 bars=tb";
+    QTest::newRow("letterboxed into 4:3 by the Chinese text")
+        << "bands169.mp4"
+        << QStringList{"-p", "mp4_h264", "--size", "320x240", "--zoom", QString::fromUtf8("保持比例(加黑边)")} << 0
+        << "" << "size=320x240 bars=tb";
+    QTest::newRow("FLAC keeps the source's rate") << "hires.flac" << QStringList{"-p", "flac"} << 0 << ""
+                                                 << "rate=96000 bits=24";
+    QTest::newRow("WAV: the source's rate chosen by its English text") << "hires.flac"
+        << QStringList{"-p", "wav", "--samplerate", "Original sample rate"} << 0 << "" << "rate=96000";
+    QTest::newRow("cut-off download") << "cutoff.mp4" << QStringList{"-p", "mp4_h264"} << 1
+                                      << "Conversion incomplete: the source file holds only 4" << "len=3.5-5.5";
+  }
+  void conversionsInEnglish() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, args);
+    ConvertAndCheck(QStringList{"--lang", "en"} + args, source, " of 10 s");
   }
 
   // Subtitles the output cannot carry are left out with a line that says so.

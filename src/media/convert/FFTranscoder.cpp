@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,14 +54,15 @@ bool TTranscoder::Run() {
     Flush();
     if (FTask.FPieceSet && !FStopped && !JoinPieces()) FStopped = true;
     WriteTrailer();
-    const bool everyStreamWritten = EveryStreamWritten();  // the pipes go with the output
+    const bool written = PictureOrSoundWritten();  // the pipes go with the output
     CloseOutput();
     if (FTask.FPieceSet && !FStopped && !FTask.FPieceSet->KeepsBuffer(FFile.WriteName()))
       Throw(QStringLiteral("The pieces joined would run the decoder's buffer dry."));
-    // Stopped before every picture and sound stream had a first packet: a
-    // file with sound but no picture yet (the picture encoder still looking
-    // ahead) is of no use, and is removed as a failed one is.
-    if (FStopped && !everyStreamWritten) {
+    // Stopped before the picture had a first packet (sound alone: before
+    // the sound had one): a file with sound but no picture yet, the picture
+    // encoder still looking ahead, is of no use, and is removed as a failed
+    // one is. A sound that starts late does not cost the picture.
+    if (FStopped && !written) {
       DiscardOutput();
       return true;
     }
@@ -123,7 +125,7 @@ QString TTranscoder::IncompleteText() const {
   if (FIn->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && !FReadFailed) return {};
   if (!FReadFailed && FDoneUs + AV_TIME_BASE >= FTotalUs) return {};
   if (!FReadToEnd) return {};
-  return QStringLiteral("转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
+  return QCoreApplication::translate("media", "转换不完整: 源文件只有 %1 秒 / %2 秒").arg(Seconds(std::min(FDoneUs, FTotalUs)), Seconds(FTotalUs));
 }
 
 int64_t TTranscoder::RelativeStartTs(const AVStream *stream) const {
@@ -274,6 +276,10 @@ void TTranscoder::SeekInput() {
                                    .arg(double(offset) / AV_TIME_BASE));
 }
 
-bool TTranscoder::EveryStreamWritten() const {
-  return !FPipes.empty() && std::all_of(FPipes.begin(), FPipes.end(), [](const auto &p) { return p->WrotePacket; });
+bool TTranscoder::PictureOrSoundWritten() const {
+  const auto wrote = [](const auto &p) { return p->WrotePacket; };
+  const auto picture = [](const auto &p) { return p->Type == AVMEDIA_TYPE_VIDEO; };
+  if (std::any_of(FPipes.begin(), FPipes.end(), picture))
+    return std::all_of(FPipes.begin(), FPipes.end(), [&](const auto &p) { return !picture(p) || wrote(p); });
+  return std::any_of(FPipes.begin(), FPipes.end(), wrote);
 }

@@ -75,7 +75,7 @@ class TTranscoder {
   void PullFiltered(TStreamPipe &pipe);
   int64_t RealignedPts(TStreamPipe &pipe, int64_t pts);
   bool StopRequested();
-  bool EveryStreamWritten() const;
+  bool PictureOrSoundWritten() const;
   void AlignStreamStarts();
   void Encode(TStreamPipe &pipe, AVFrame *frame);
   void FinishPipe(TStreamPipe &pipe);

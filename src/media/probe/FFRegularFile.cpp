@@ -1,5 +1,6 @@
 #include "FFRegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -17,7 +18,9 @@ bool IsRegularFile(const QString &path) {
   return S_ISREG(st.st_mode);
 }
 
-QString NotRegularFileText(const QString &path) { return path + QStringLiteral(": 不是普通文件"); }
+QString NotRegularFileText(const QString &path) {
+  return path + QStringLiteral(": ") + QCoreApplication::translate("media", "不是普通文件");
+}
 
 namespace {
 QString ErrnoText(const QString &path, int error) {
