@@ -254,7 +254,7 @@ class TestCliSources : public QObject {
     QFETCH(QString, profile);
     const QString out = NewTempDir();
     QProcess p;
-    p.start(Program(), {"-p", profile, "--vcodec", QString::fromUtf8("H.265 10 位 (HDR)"), "-o", out, Fixture(source)});
+    p.start(Program(), {"-p", profile, "--vcodec", "H.265 10-bit (HDR)", "-o", out, Fixture(source)});
     QVERIFY(p.waitForFinished(600000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     const QStringList files = OutputFiles(out);
