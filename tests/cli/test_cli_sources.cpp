@@ -58,16 +58,11 @@ int ChapterCount(const QString &file) {
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object()["chapters"].toArray().size();
 }
 
-// The mastering display's peak in cd/m² and the content's light level of
-// the first picture, as "1000/1000"; "none" without them.
-QString FirstPictureHdr(const QString &file) {
-  QProcess p;
-  p.start("ffprobe", {"-v", "error", "-select_streams", "v", "-read_intervals", "%+#1", "-show_frames",
-                      "-show_entries", "frame=side_data_list", "-of", "json", file});
-  if (!p.waitForFinished(60000)) return "ffprobe failed";
-  const QJsonArray frames = QJsonDocument::fromJson(p.readAllStandardOutput()).object()["frames"].toArray();
+// The mastering display's peak in cd/m² and the content's light level in
+// side data, as "1000/1000"; "none" without them.
+QString HdrText(const QJsonArray &sideData) {
   QString peak, light;
-  for (const QJsonValue &d : frames.first().toObject()["side_data_list"].toArray()) {
+  for (const QJsonValue &d : sideData) {
     const QJsonObject o = d.toObject();
     if (o["side_data_type"].toString() == "Mastering display metadata")
       peak = QString::number(qRound(Ratio(o["max_luminance"].toString().replace('/', ':'))));
@@ -77,13 +72,24 @@ QString FirstPictureHdr(const QString &file) {
   return peak.isEmpty() && light.isEmpty() ? QStringLiteral("none") : peak + "/" + light;
 }
 
+// Those of the first picture (SEI in the stream).
+QString FirstPictureHdr(const QString &file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-select_streams", "v", "-read_intervals", "%+#1", "-show_frames",
+                      "-show_entries", "frame=side_data_list", "-of", "json", file});
+  if (!p.waitForFinished(60000)) return "ffprobe failed";
+  const QJsonArray frames = QJsonDocument::fromJson(p.readAllStandardOutput()).object()["frames"].toArray();
+  return HdrText(frames.first().toObject()["side_data_list"].toArray());
+}
+
 // "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
 // len=min-max seconds, rate=Hz, bits=sample bits, acodec=the sound's codec, bars=lr|tb|none,
 // colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
 // grey level in the middle of the picture, scan=progressive (by idet),
 // title=the file's title tag, artist=..., cover=yes|no, chapters=count,
 // lang=the sound's language, subs=the subtitle codec or none, pix=the
-// picture's pixel format, hdr=the first picture's mastering peak/light level.
+// picture's pixel format, hdr=the first picture's mastering peak/light level,
+// boxhdr=the same in the container's description of the stream.
 void CheckOutput(const QString &file, const QString &checks) {
   const QJsonObject probe = Probe(file);
   const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
@@ -138,6 +144,8 @@ void CheckOutput(const QString &file, const QString &checks) {
       QCOMPARE(video["pix_fmt"].toString(), value);
     } else if (key == "hdr") {
       QCOMPARE(FirstPictureHdr(file), value);
+    } else if (key == "boxhdr") {
+      QCOMPARE(HdrText(video["side_data_list"].toArray()), value);
     } else if (key == "lang") {
       QCOMPARE(audio["tags"].toObject()["language"].toString(), value);
     } else if (key == "bars") {
@@ -242,11 +250,11 @@ class TestCliSources : public QObject {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("checks");
-    const QString hdr = "colour=bt2020/smpte2084/bt2020nc/tv pix=yuv420p10le hdr=1000/1000";
+    const QString hdr = "colour=bt2020/smpte2084/bt2020nc/tv pix=yuv420p10le hdr=1000/1000 boxhdr=1000/1000";
     QTest::newRow("HDR10 into MP4: kept") << "hdr10.mp4" << "mp4_h265" << hdr;
     QTest::newRow("HDR10 into MKV: kept") << "hdr10.mp4" << "mkv_h265" << hdr;
     QTest::newRow("BT.709 SDR: stays SDR") << "sdr709.mp4" << "mp4_h265"
-                                           << "colour=bt709/bt709/bt709/tv pix=yuv420p10le hdr=none";
+                                           << "colour=bt709/bt709/bt709/tv pix=yuv420p10le hdr=none boxhdr=none";
   }
 
   void tenBitHevc() {
