@@ -214,6 +214,8 @@ class TestCliSources : public QObject {
     QTest::newRow("pictures stamped 1000 hours after the sound, onto VCD")
         << "farstart.wmv" << "vcd" << 0 << "" << "len=2.5-3.5";
     QTest::newRow("one picture stamped 13 hours ahead") << "jump.ts" << "webm" << 0 << "" << "len=2.5-3.5";
+    QTest::newRow("two recordings joined, the clock going back 13 hours") << "clockreset.ts" << "mp4_h264" << 0 << ""
+                                                                         << "len=2.5-3.5";
     QTest::newRow("cut-off download") << "cutoff.mp4" << "mp4_h264" << 1
                                       << QString::fromUtf8("转换不完整: 源文件只有 4") << "len=3.5-5.5";
     QTest::newRow("HDR10 into H.264: tone-mapped to BT.709")
