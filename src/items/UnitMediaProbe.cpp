@@ -78,6 +78,8 @@ TProbeResult ProbeMedia(TFFDecoder &decoder, TMediaInfo &item) {
   item.FormatName = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("Format Name:"), CRLF);
   item.FileSizeText = TPFTools::ExtractBetween(item.InfoText, QStringLiteral("File Size:"), CRLF);
 
+  item.SourceSampleRate = info.SampleRate;
+  item.SourceSampleBits = info.SampleBits;
   result.Rotation = info.Rotation;
   if (decoder.VideoStreamCount() > 0) {
     item.SourceSize = UprightSize(SourceSizeFromInfo(item.InfoText), info.Rotation);

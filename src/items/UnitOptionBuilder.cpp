@@ -83,14 +83,15 @@ void ApplyTargetAndContainer(const TMediaInfo &item, TOutputOptions &o) {
   }
 }
 
-// The H.264 profile and level the entry asks for; without a level of its
-// own, the codec file's level value stands.
+// The H.264 profile and level the entry asks for (without a level of its
+// own, the codec file's level value stands), and its pixel format.
 void SetProfileAndLevel(const TMediaInfo &item, TOutputOptions &o) {
   const TVideoCodc *e = item.VideoCodc;
   if (!e) return;
   o.VideoProfile = e->H264Profile;
   if (!e->H264Level.isEmpty()) o.VideoLevel = e->H264Level;
   else if (ff::H264LevelIdc(e->Level)) o.VideoLevel = e->Level;
+  o.VideoPixelFormat = e->PixelFormat;
 }
 
 // A fresh suffix until the name is free: an existing file is never overwritten.

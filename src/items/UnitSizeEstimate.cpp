@@ -20,30 +20,48 @@ int64_t SecondsOf(const TMediaInfo &item, int64_t sourceDuration) {
   return sourceDuration > 0 ? sourceDuration / 1000000 : 0;
 }
 
-// Uncompressed sound: bytes per second from the sample rate, the channels
-// and the sample size the codec name tells (pcm_s16le 2 bytes, pcm_u8 1 ...).
-int64_t PcmBytesPerSecond(const TMediaInfo &item) {
-  const QString codec = item.ACodec;
-  int bits = 16;
-  if (codec.contains(QLatin1String("law"))) {
-    bits = 8;
-  } else {
-    QString digits;
-    for (QChar c : codec.mid(4))
-      if (c.isDigit()) digits += c;
-      else if (!digits.isEmpty()) break;
-    if (digits.toInt() > 0) bits = digits.toInt();
-  }
-  bool okRate = false, okChannels = false;
-  const int64_t rate = item.ASampleRate.toLongLong(&okRate);
-  const int64_t channels = item.AChannels.toLongLong(&okChannels);
-  return (okRate ? rate : 22050) * (okChannels ? channels : 2) * bits / 8;
+// The sample rate choice of lossless profiles: the source's own rate.
+const QString SourceRate = QStringLiteral("原始采样率");
+
+int64_t SampleRateOf(const TMediaInfo &item) {
+  if (item.ASampleRate == SourceRate && item.SourceSampleRate > 0) return item.SourceSampleRate;
+  bool ok = false;
+  const int64_t rate = item.ASampleRate.toLongLong(&ok);
+  return ok ? rate : 22050;
 }
 
+int64_t ChannelsOf(const TMediaInfo &item) {
+  bool ok = false;
+  const int64_t channels = item.AChannels.toLongLong(&ok);
+  return ok ? channels : 2;
+}
+
+// The sample size the PCM codec name tells (pcm_s16le 16, pcm_u8 8, A-law 8);
+// 16-bit PCM at the source's own rate keeps a deeper source's 24 bits, as
+// the conversion does.
+int PcmBits(const TMediaInfo &item) {
+  const QString codec = item.ACodec;
+  if (codec.contains(QLatin1String("law"))) return 8;
+  QString digits;
+  for (QChar c : codec.mid(4))
+    if (c.isDigit()) digits += c;
+    else if (!digits.isEmpty()) break;
+  const int bits = digits.toInt() > 0 ? digits.toInt() : 16;
+  if (bits == 16 && codec == QLatin1String("pcm_s16le") && item.ASampleRate == SourceRate && item.SourceSampleBits > 16)
+    return 24;
+  return bits;
+}
+
+// FLAC keeps a source's 24 bits, else writes 16.
+int FlacBits(const TMediaInfo &item) { return item.SourceSampleBits > 16 ? 24 : 16; }
+
 // Uncompressed sound is as large as its samples, whatever bitrate the
-// profile names; other sound by its bitrate (192 kbit/s when it has none).
+// profile names; FLAC about half of that; other sound by its bitrate
+// (192 kbit/s when it has none).
 int64_t SoundBytesPerSecond(const TMediaInfo &item) {
-  if (item.ACodec.startsWith(QLatin1String("pcm_"))) return PcmBytesPerSecond(item);
+  const int64_t samples = SampleRateOf(item) * ChannelsOf(item);
+  if (item.ACodec.startsWith(QLatin1String("pcm_"))) return samples * PcmBits(item) / 8;
+  if (item.ACodec == QLatin1String("flac")) return samples * FlacBits(item) / 8 / 2;
   bool ok = false;
   int64_t a = BeforeK(item.ABitrate).toLongLong(&ok);
   if (!ok) a = 192;

@@ -14,7 +14,8 @@ void ResolveDefaultBitrates(TMediaInfo &item);
 // sourceDuration in microseconds, -1 for none). Resolves "default" first.
 // Follows the item's current profile: 0 without one; no video part when the
 // profile has no video entries or the source no picture; uncompressed sound
-// (pcm_*) from sample rate x channels x sample size.
+// (pcm_*) from sample rate x channels x sample size, FLAC half of that; the
+// sample rate "原始采样率" and the depth the output keeps are the source's.
 // Throws std::invalid_argument when VBitrate is neither empty nor a number
 // before a capital "K".
 int64_t EstimateOutputBytes(TMediaInfo &item, int64_t sourceDuration);

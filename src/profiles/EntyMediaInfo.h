@@ -20,6 +20,8 @@ class TMediaInfo {
   QString FormatName;
   QString InfoText;
   QString SourceSize;    // WxH of the video stream
+  int SourceSampleRate = 0;  // Hz of the sound, 0 without
+  int SourceSampleBits = 0;  // bits of a lossless source's samples (16, 24), else 0
   TProfile *Profile = nullptr;
   QString LengthText;    // hh:mm:ss
   QString OutExt;        // without dot

@@ -29,6 +29,9 @@ class TVideoCodc {
   // profile's entry, else of the codec file); empty when none is given.
   QString H264Profile;
   QString H264Level;
+  // The pictures' format the entry writes (<pixel_format> of the entry,
+  // else of the codec file), e.g. yuv420p10le; empty: the engine's choice.
+  QString PixelFormat;
   bool SameQuality = false;
   bool Pass = false;
 

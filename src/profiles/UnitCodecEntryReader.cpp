@@ -104,6 +104,20 @@ void ReadH264(TVideoCodc &n, const TCatalogFile &pf, const QDomElement &o, const
                                             .arg(n.H264Level)));
 }
 
+// <pixel_format>: the entry's own element replaces the codec file's; a
+// name the engine does not know fails the loading.
+void ReadPixelFormat(TVideoCodc &n, const TCatalogFile &pf, const QDomElement &o, const TCatalogFile &cf,
+                     const QDomElement &d) {
+  const bool own = !o.isNull();
+  const TCatalogFile &file = own ? pf : cf;
+  const QDomElement e = own ? o : TCatalogFile::Child(d, QStringLiteral("pixel_format"));
+  if (e.isNull()) return;
+  n.PixelFormat = file.OptionalText(e);
+  if (!n.PixelFormat.isEmpty() && !ff::IsPixelFormatName(n.PixelFormat))
+    throw TCatalogError(file.ErrorAt(e, QStringLiteral("\"%1\" of <pixel_format> is not a pixel format the engine knows")
+                                            .arg(n.PixelFormat)));
+}
+
 bool ReadSwitch(const TCatalogFile &cf, const QDomElement &d, const QString &name) {
   const QDomElement e = TCatalogFile::Child(d, name);
   return !e.isNull() && !cf.OptionalText(e).isEmpty();
@@ -119,6 +133,7 @@ std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalo
   const QDomElement oBitrate = TCatalogFile::Child(entry, QStringLiteral("bitrate"));
   const QDomElement oFrameRate = TCatalogFile::Child(entry, QStringLiteral("frame_rate"));
   const QDomElement oH264 = TCatalogFile::Child(entry, QStringLiteral("h264"));
+  const QDomElement oPixelFormat = TCatalogFile::Child(entry, QStringLiteral("pixel_format"));
 
   const TCatalogFile cf = folder.Open(href);
   const QDomElement d = TCatalogFile::Child(cf.Root, QStringLiteral("vcodec"));
@@ -136,6 +151,7 @@ std::unique_ptr<TVideoCodc> ReadVideoEntry(TCatalogFolder &folder, const TCatalo
   n->SameQuality = ReadSwitch(cf, d, QStringLiteral("same_quality"));
   n->Pass = ReadSwitch(cf, d, QStringLiteral("pass"));
   ReadH264(*n, pf, oH264, cf, d);
+  ReadPixelFormat(*n, pf, oPixelFormat, cf, d);
   return n;
 }
 

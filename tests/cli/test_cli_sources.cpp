@@ -58,12 +58,38 @@ int ChapterCount(const QString &file) {
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object()["chapters"].toArray().size();
 }
 
+// The mastering display's peak in cd/m² and the content's light level in
+// side data, as "1000/1000"; "none" without them.
+QString HdrText(const QJsonArray &sideData) {
+  QString peak, light;
+  for (const QJsonValue &d : sideData) {
+    const QJsonObject o = d.toObject();
+    if (o["side_data_type"].toString() == "Mastering display metadata")
+      peak = QString::number(qRound(Ratio(o["max_luminance"].toString().replace('/', ':'))));
+    if (o["side_data_type"].toString() == "Content light level metadata")
+      light = QString::number(o["max_content"].toInt());
+  }
+  return peak.isEmpty() && light.isEmpty() ? QStringLiteral("none") : peak + "/" + light;
+}
+
+// Those of the first picture (SEI in the stream).
+QString FirstPictureHdr(const QString &file) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-select_streams", "v", "-read_intervals", "%+#1", "-show_frames",
+                      "-show_entries", "frame=side_data_list", "-of", "json", file});
+  if (!p.waitForFinished(60000)) return "ffprobe failed";
+  const QJsonArray frames = QJsonDocument::fromJson(p.readAllStandardOutput()).object()["frames"].toArray();
+  return HdrText(frames.first().toObject()["side_data_list"].toArray());
+}
+
 // "key=value" checks separated by blanks: size=WxH, dar=a:b (within 1 %),
 // len=min-max seconds, rate=Hz, bits=sample bits, acodec=the sound's codec, bars=lr|tb|none,
 // colour=primaries/transfer/matrix/range as ffprobe names them, patch=least
 // grey level in the middle of the picture, scan=progressive (by idet),
 // title=the file's title tag, artist=..., cover=yes|no, chapters=count,
-// lang=the sound's language, subs=the subtitle codec or none.
+// lang=the sound's language, subs=the subtitle codec or none, pix=the
+// picture's pixel format, hdr=the first picture's mastering peak/light level,
+// boxhdr=the same in the container's description of the stream.
 void CheckOutput(const QString &file, const QString &checks) {
   const QJsonObject probe = Probe(file);
   const QJsonObject video = ProbeStream(probe, "video"), audio = ProbeStream(probe, "audio");
@@ -114,6 +140,12 @@ void CheckOutput(const QString &file, const QString &checks) {
       const QJsonObject subtitle = ProbeStream(probe, "subtitle");
       QCOMPARE(subtitle.isEmpty() ? QStringLiteral("none") : subtitle["codec_name"].toString(), value);
       if (!subtitle.isEmpty()) QCOMPARE(subtitle["tags"].toObject()["language"].toString(), QString("ger"));
+    } else if (key == "pix") {
+      QCOMPARE(video["pix_fmt"].toString(), value);
+    } else if (key == "hdr") {
+      QCOMPARE(FirstPictureHdr(file), value);
+    } else if (key == "boxhdr") {
+      QCOMPARE(HdrText(video["side_data_list"].toArray()), value);
     } else if (key == "lang") {
       QCOMPARE(audio["tags"].toObject()["language"].toString(), value);
     } else if (key == "bars") {
@@ -182,6 +214,8 @@ class TestCliSources : public QObject {
     QTest::newRow("pictures stamped 1000 hours after the sound, onto VCD")
         << "farstart.wmv" << "vcd" << 0 << "" << "len=2.5-3.5";
     QTest::newRow("one picture stamped 13 hours ahead") << "jump.ts" << "webm" << 0 << "" << "len=2.5-3.5";
+    QTest::newRow("two recordings joined, the clock going back 13 hours") << "clockreset.ts" << "mp4_h264" << 0 << ""
+                                                                         << "len=2.5-3.5";
     QTest::newRow("cut-off download") << "cutoff.mp4" << "mp4_h264" << 1
                                       << QString::fromUtf8("转换不完整: 源文件只有 4") << "len=3.5-5.5";
     QTest::newRow("HDR10 into H.264: tone-mapped to BT.709")
@@ -199,11 +233,44 @@ class TestCliSources : public QObject {
                                                                << "title=Konzert chapters=2 lang=ger subs=mov_text";
     QTest::newRow("subtitles left out where AVI cannot carry them") << "chapters.mkv" << "avi_xvid" << 0 << ""
                                                                     << "subs=none";
+    QTest::newRow("a DVD rip's bitmap subtitles into MKV") << "dvdsub.mkv" << "mkv_h264" << 0 << ""
+                                                           << "subs=dvd_subtitle";
+    QTest::newRow("a DVD rip's bitmap subtitles into MP4, which takes them") << "dvdsub.mkv" << "mp4_h264" << 0 << ""
+                                                                           << "subs=dvd_subtitle";
+    QTest::newRow("broadcast bitmap subtitles into MKV") << "dvbsub.ts" << "mkv_h264" << 0 << "" << "subs=dvb_subtitle";
+    QTest::newRow("broadcast bitmap subtitles left out of MP4") << "dvbsub.ts" << "mp4_h264" << 0 << "" << "subs=none";
     QTest::newRow("24-bit 96 kHz into FLAC keeps rate and depth") << "hires.flac" << "flac" << 0 << ""
                                                                   << "rate=96000 bits=24 len=1.9-2.1";
     QTest::newRow("24-bit 96 kHz into WAV keeps rate and depth") << "hires.flac" << "wav" << 0 << "" << "rate=96000 acodec=pcm_s24le";
     QTest::newRow("24-bit 96 kHz into MP3 takes the profile's rate") << "hires.flac" << "mp3" << 0 << ""
                                                                      << "rate=44100";
+  }
+
+  // The 10-bit HEVC entry: an HDR10 source keeps its colours and mastering
+  // data; an SDR source stays what it was.
+  void tenBitHevc_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("checks");
+    const QString hdr = "colour=bt2020/smpte2084/bt2020nc/tv pix=yuv420p10le hdr=1000/1000 boxhdr=1000/1000";
+    QTest::newRow("HDR10 into MP4: kept") << "hdr10.mp4" << "mp4_h265" << hdr;
+    QTest::newRow("HDR10 into MKV: kept") << "hdr10.mp4" << "mkv_h265" << hdr;
+    QTest::newRow("BT.709 SDR: stays SDR") << "sdr709.mp4" << "mp4_h265"
+                                           << "colour=bt709/bt709/bt709/tv pix=yuv420p10le hdr=none boxhdr=none";
+  }
+
+  void tenBitHevc() {
+    QFETCH(QString, source);
+    QFETCH(QString, profile);
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), {"-p", profile, "--vcodec", "H.265 10-bit (HDR)", "-o", out, Fixture(source)});
+    QVERIFY(p.waitForFinished(600000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QStringList files = OutputFiles(out);
+    QCOMPARE(files.size(), 1);
+    QFETCH(QString, checks);
+    CheckOutput(files[0], checks);
   }
 
   void conversions() {
@@ -242,6 +309,17 @@ class TestCliSources : public QObject {
     QFETCH(QString, source);
     QFETCH(QStringList, args);
     ConvertAndCheck(QStringList{"--lang", "en"} + args, source, " of 10 s");
+  }
+
+  // Subtitles the output cannot carry are left out with a line that says so.
+  void leftOutSubtitlesAreLogged() {
+    const QString out = NewTempDir();
+    QProcess p;
+    p.start(Program(), {"-v", "-p", "mp4_h264", "-o", out, Fixture("dvbsub.ts")});
+    QVERIFY(p.waitForFinished(600000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains("subtitle stream 2 (dvb_subtitle) is left out: mp4 files cannot carry it."), qPrintable(err));
   }
 
   // A 50 s pause in a camera's clip is filled with copies of the picture at

@@ -51,6 +51,8 @@ class TestOptionBuilder : public QObject {
   void discTargetFromTheProfile();
   void h264ProfileAndLevelFromTheEntry_data();
   void h264ProfileAndLevelFromTheEntry();
+  void pixelFormatFromTheEntry_data();
+  void pixelFormatFromTheEntry();
   void numbers_data();
   void numbers();
   void videoTexts();
@@ -187,6 +189,21 @@ void TestOptionBuilder::h264ProfileAndLevelFromTheEntry() {
   const TOutputOptions o = Build(f.Item);
   QTEST(o.VideoProfile, "profile");
   QTEST(o.VideoLevel, "level");
+}
+
+void TestOptionBuilder::pixelFormatFromTheEntry_data() {
+  QTest::addColumn<QString>("entryFormat");
+  QTest::newRow("10-bit") << "yuv420p10le";
+  QTest::newRow("none: the engine's choice") << "";
+}
+
+void TestOptionBuilder::pixelFormatFromTheEntry() {
+  QFETCH(QString, entryFormat);
+  TFixtureItem f;
+  f.Item.OutExt = "mkv";
+  f.Item.VCodec = "libx265";
+  f.Entry.PixelFormat = entryFormat;
+  QCOMPARE(Build(f.Item).VideoPixelFormat, entryFormat);
 }
 
 void TestOptionBuilder::numbers_data() {

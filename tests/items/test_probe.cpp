@@ -32,6 +32,10 @@ class TestProbe : public QObject {
   void refreshSize_data();
   void refreshSize();
   void refreshSizeWithUnreadableBitrateThrowsAndKeepsText();
+  void soundOfTheSource_data();
+  void soundOfTheSource();
+  void losslessEstimateFromTheSource_data();
+  void losslessEstimateFromTheSource();
   void setStatus();
   void unknownStatusShowsErrorBox();
 
@@ -344,6 +348,62 @@ void TestProbe::refreshSizeWithUnreadableBitrateThrowsAndKeepsText() {
   row.Item()->VBitrate = QStringLiteral("fastK");
   QVERIFY_THROWS_EXCEPTION(std::invalid_argument, row.RefreshSize());
   QCOMPARE(row.lblSize_C->text(), before);
+}
+
+// What a lossless output takes from the source: its rate, and the depth
+// of its samples where it has whole-number samples.
+void TestProbe::soundOfTheSource_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("rate");
+  QTest::addColumn<int>("bits");
+  QTest::newRow("24-bit 96 kHz FLAC") << "hires.flac" << 96000 << 24;
+  QTest::newRow("16-bit WAV") << "short.wav" << 44100 << 16;
+  QTest::newRow("MP3: no depth") << "audio.mp3" << 44100 << 0;
+  QTest::newRow("no sound") << "picture.png" << 0 << 0;
+}
+
+void TestProbe::soundOfTheSource() {
+  QFETCH(QString, file);
+  TFFDecoder decoder;
+  QVERIFY2(decoder.OpenFile(TestEnv::Fixture(file)), qPrintable(decoder.LastErrorText()));
+  TMediaInfo item;
+  ProbeMedia(decoder, item);
+  QTEST(item.SourceSampleRate, "rate");
+  QTEST(item.SourceSampleBits, "bits");
+}
+
+// 10 s of stereo. "原始采样率" takes the source's rate; 16-bit PCM at that
+// rate and FLAC keep a 24-bit source's depth; FLAC is counted at half.
+void TestProbe::losslessEstimateFromTheSource_data() {
+  QTest::addColumn<QString>("acodec");
+  QTest::addColumn<QString>("sampleRate");
+  QTest::addColumn<int>("sourceRate");
+  QTest::addColumn<int>("sourceBits");
+  QTest::addColumn<qint64>("bytes");
+  const QString source = QString::fromUtf8("原始采样率");
+  QTest::newRow("WAV of a 24-bit 96 kHz source") << "pcm_s16le" << source << 96000 << 24 << qint64(96000 * 2 * 3 * 10);
+  QTest::newRow("WAV of a 16-bit 48 kHz source") << "pcm_s16le" << source << 48000 << 16 << qint64(48000 * 2 * 2 * 10);
+  QTest::newRow("WAV at 44100 Hz: 16 bits") << "pcm_s16le" << "44100" << 96000 << 24 << qint64(44100 * 2 * 2 * 10);
+  QTest::newRow("FLAC of a 24-bit 96 kHz source") << "flac" << source << 96000 << 24 << qint64(96000 * 2 * 3 * 10 / 2);
+  QTest::newRow("FLAC at 48000 Hz keeps 24 bits") << "flac" << "48000" << 96000 << 24 << qint64(48000 * 2 * 3 * 10 / 2);
+  QTest::newRow("FLAC of lossy sound: 16 bits") << "flac" << source << 44100 << 0 << qint64(44100 * 2 * 2 * 10 / 2);
+  QTest::newRow("source rate unknown: 22050") << "pcm_s16le" << source << 0 << 0 << qint64(22050 * 2 * 2 * 10);
+}
+
+void TestProbe::losslessEstimateFromTheSource() {
+  QFETCH(QString, acodec);
+  QFETCH(QString, sampleRate);
+  QFETCH(int, sourceRate);
+  QFETCH(int, sourceBits);
+  TProfile audioProfile;
+  TMediaInfo item;
+  item.Profile = &audioProfile;
+  item.ACodec = acodec;
+  item.ASampleRate = sampleRate;
+  item.AChannels = QStringLiteral("2");
+  item.SourceSampleRate = sourceRate;
+  item.SourceSampleBits = sourceBits;
+  QTEST(qint64(EstimateOutputBytes(item, 10000000)), "bytes");
 }
 
 void TestProbe::setStatus() {

@@ -169,6 +169,8 @@ class TestPieces : public QObject {
   void pauseReachesEveryPiece();
   void stopKeepsWhatWasConverted();
   void fullDiskFailsThePiecedTask();
+  void cutOffSourceIsIncomplete_data();
+  void cutOffSourceIsIncomplete();
 };
 
 void TestPieces::piecesJoinIntoTheOnePieceStream() {
@@ -337,6 +339,39 @@ void TestPieces::fullDiskFailsThePiecedTask() {
   QVERIFY2(r.Ends[0].ErrorText.contains("No space left on device"), qPrintable(r.Ends[0].ErrorText));
   QVERIFY(r.Ends[0].OutputFile.isEmpty());
   QCOMPARE(FilesIn(disk.Folder()), QStringList());
+}
+
+// A long download cut off after 80 %: the file states 24 s, its data end
+// near 19 s, inside the last of three pieces. In pieces as in one, the task
+// completes with what there was and says so.
+void TestPieces::cutOffSourceIsIncomplete_data() {
+  QTest::addColumn<int>("cores");
+  QTest::addColumn<bool>("pieced");
+  QTest::newRow("one piece") << 0 << false;
+  QTest::newRow("in pieces") << 6 << true;
+}
+
+void TestPieces::cutOffSourceIsIncomplete() {
+  QFETCH(int, cores);
+  const QString dir = NewTempDir();
+  const QString out = dir + "/cut.mp4";
+  TRun r(cores);
+  r.Add(Fixture("piecescut.mp4"), out, H264());
+  r.Start();
+  QVERIFY(r.WaitDone());
+  QCOMPARE(r.Ends.size(), 1);
+  const TTerminateInfo &end = r.Ends[0];
+  QVERIFY2(end.Completed && !end.HadError, qPrintable(end.ErrorText));
+  const QRegularExpressionMatch m =
+      QRegularExpression(QString::fromUtf8("^转换不完整: 源文件只有 ([0-9.]+) 秒 / 24 秒$")).match(end.Incomplete);
+  QVERIFY2(m.hasMatch(), qPrintable(end.Incomplete));
+  const double had = m.captured(1).toDouble();
+  QVERIFY2(had > 16 && had < 22, qPrintable(end.Incomplete));
+  QVERIFY2(qAbs(VideoDuration(out) - had) < 1, qPrintable(QString::number(VideoDuration(out))));
+  QFETCH(bool, pieced);
+  QCOMPARE(EncoderStarts(out) > 1, pieced);
+  QCOMPARE(FilesIn(dir), QStringList{"cut.mp4"});
+  QVERIFY(DecodesStrictly(out));
 }
 
 QTEST_MAIN(TestPieces)

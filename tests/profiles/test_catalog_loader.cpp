@@ -31,6 +31,8 @@ class TestCatalogLoader : public QObject {
   void overrides();
   void h264Element_data();
   void h264Element();
+  void pixelFormatElement_data();
+  void pixelFormatElement();
   void firstOccurrenceCounts();
   void encodingFromDeclaration();
   void failures_data();
@@ -272,6 +274,30 @@ void TestCatalogLoader::h264Element() {
   QCOMPARE(c.V().Level, QString("3.0"));   // the level element is read as before
 }
 
+// <pixel_format>: the entry's element replaces the codec file's.
+void TestCatalogLoader::pixelFormatElement_data() {
+  QTest::addColumn<QString>("inCodecFile");
+  QTest::addColumn<QString>("inEntry");
+  QTest::addColumn<QString>("pixelFormat");
+  QTest::newRow("absent") << "" << "" << "";
+  QTest::newRow("codec file") << "<pixel_format>yuv420p10le</pixel_format>" << "" << "yuv420p10le";
+  QTest::newRow("entry") << "" << "<pixel_format>yuv420p</pixel_format>" << "yuv420p";
+  QTest::newRow("entry replaces the codec file's")
+      << "<pixel_format>yuv420p10le</pixel_format>" << "<pixel_format/>" << "";
+}
+
+void TestCatalogLoader::pixelFormatElement() {
+  QFETCH(QString, inCodecFile);
+  QFETCH(QString, inEntry);
+  TFiles files = BaseCatalog();
+  Replace(files, "vcodec/v.xml", "<pass></pass>", "<pass></pass>" + inCodecFile);
+  Replace(files, "profiles/a1.xml", "<entry href=\"vcodec\\v.xml\" name=\"V\"/>",
+          "<entry href=\"vcodec\\v.xml\" name=\"V\">" + inEntry + "</entry>");
+  TLoad c(files);
+  QVERIFY2(c.Ok, qPrintable(c.Service.LastErrorText));
+  QTEST(c.V().PixelFormat, "pixelFormat");
+}
+
 void TestCatalogLoader::firstOccurrenceCounts() {
   TFiles files = BaseCatalog();
   Replace(files, "profiles/a1.xml", "<name>a1</name>", "<name>first</name><name>second</name>");
@@ -367,6 +393,12 @@ void TestCatalogLoader::failures_data() {
       << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
       << "<entry href=\"vcodec\\v.xml\" name=\"V\"><h264 profile=\"main\" level=\"3.5\"/></entry>" << 1
       << "level \"3.5\" of <h264>";
+  QTest::newRow("unknown pixel format in a codec file")
+      << "vcodec/v.xml" << "<pass></pass>" << "<pass></pass><pixel_format>yuv420p11</pixel_format>" << 0
+      << "\"yuv420p11\" of <pixel_format>";
+  QTest::newRow("pixel format with child elements in an entry")
+      << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
+      << "<entry href=\"vcodec\\v.xml\" name=\"V\"><pixel_format><x/></pixel_format></entry>" << 1 << "pixel_format";
   QTest::newRow("frame_rate override with empty item_data")
       << "profiles/b3.xml" << "<entry href=\"vcodec\\v.xml\" name=\"V\"/>"
       << "<entry href=\"vcodec\\v.xml\" name=\"V\"><frame_rate items=\"a\" item_data=\"\"/></entry>" << 1

@@ -207,6 +207,10 @@ struct TConstraints {
 
 bool IsH264ProfileName(const QString &name) { return ProfileNames().contains(name.trimmed().toLower()); }
 
+bool IsPixelFormatName(const QString &name) {
+  return !name.isEmpty() && av_get_pix_fmt(name.toUtf8().constData()) != AV_PIX_FMT_NONE;
+}
+
 int H264LevelIdc(const QString &text) {
   const QString t = text.trimmed().toLower();
   if (t == QLatin1String("1b")) return 9;

@@ -18,6 +18,8 @@ struct TOutputPlan;
 // (the x264 names, any letter case): baseline, main, high, high10, high422,
 // high444.
 bool IsH264ProfileName(const QString &name);
+// True for a pixel format name the engine knows (yuv420p, yuv420p10le, ...).
+bool IsPixelFormatName(const QString &name);
 // level_idc of an H.264 level written "3", "3.0", "3.1" or "1b"; 0 when the
 // text names no level.
 int H264LevelIdc(const QString &text);

@@ -6,7 +6,6 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <cstring>
 
 namespace ff {
 
@@ -82,15 +81,6 @@ QString DeinterlaceFilter(const AVCodecContext *dec, const AVStream *stream) {
     case AV_FIELD_BB:
     case AV_FIELD_BT: return QStringLiteral("bwdif=mode=send_frame:parity=bff:deint=interlaced");
     default: return {};
-  }
-}
-
-void CopyHdrSideData(const AVStream *in, AVStream *out) {
-  for (AVPacketSideDataType type : {AV_PKT_DATA_MASTERING_DISPLAY_METADATA, AV_PKT_DATA_CONTENT_LIGHT_LEVEL}) {
-    size_t size = 0;
-    const uint8_t *data = av_stream_get_side_data(in, type, &size);
-    if (!data || !size) continue;
-    if (uint8_t *copy = av_stream_new_side_data(out, type, size)) memcpy(copy, data, size);
   }
 }
 

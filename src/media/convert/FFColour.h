@@ -29,7 +29,4 @@ bool IsHdrTransfer(AVColorTransferCharacteristic transfer);
 // it works the pictures flagged interlaced and passes the others.
 QString DeinterlaceFilter(const AVCodecContext *dec, const AVStream *stream);
 
-// Copies the stream's mastering display and light level data to out.
-void CopyHdrSideData(const AVStream *in, AVStream *out);
-
 }  // namespace ff

@@ -332,6 +332,10 @@ struct TSetup {
     if (O.VideoSync < -1 || O.VideoSync > 2) return Fail(QStringLiteral("Invalid video sync method %1.").arg(O.VideoSync));
     P.VideoSync = O.VideoSync;
     if (!O.VideoTag.isEmpty() && !ParseTag(O.VideoTag, "video", P.VideoTag, Error)) return false;
+    if (!O.VideoPixelFormat.isEmpty()) {
+      P.PixelFormat = av_get_pix_fmt(O.VideoPixelFormat.toUtf8().constData());
+      if (P.PixelFormat == AV_PIX_FMT_NONE) return Fail(QStringLiteral("Unknown pixel format '%1'.").arg(O.VideoPixelFormat));
+    }
     P.VideoLanguage = O.VideoLanguage.toUtf8();
     if (O.SubtitleDisable) P.SubtitleWanted = P.KeepSubtitles = false;
     P.SubtitleLanguage = O.SubtitleLanguage.toUtf8();

@@ -12,6 +12,7 @@
 #include "FFColour.h"
 #include "FFEncodeTask.h"
 #include "FFEncoder.h"
+#include "FFHdrMetadata.h"
 #include "FFLogger.h"
 #include "FFThreadStart.h"
 
@@ -149,9 +150,17 @@ void TTranscoder::OpenVideoPipe(TStreamPipe &pipe) {
   enc->time_base = av_inv_q(rate);
   enc->thread_count = ffbudget::EncoderThreads(FTask.FThreads);
   if (FOut->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  ff::THdrMetadata hdr;
+  if (colour.KeepsHdr) {
+    hdr = ff::ReadHdrMetadata(pipe.In, FTask.FInputName, FTask.FInputOptions.ForceFormat, &FTask.FStop);
+    // x265 writes them into the stream; x265-params of the plan's own replace these.
+    const QByteArray params = ff::X265HdrParams(hdr);
+    if (!params.isEmpty() && strcmp(codec->name, "libx265") == 0)
+      Check(av_opt_set(enc->priv_data, "x265-params", params.constData(), 0), QStringLiteral("Option 'x265-params'"));
+  }
   AddOutputStream(pipe, FPlan.VideoTag, FPlan.VideoLanguage);
   pipe.Out->avg_frame_rate = rate;
-  if (colour.KeepsHdr) ff::CopyHdrSideData(pipe.In, pipe.Out);
+  ff::AddHdrSideData(hdr, pipe.Out);
 }
 
 void TTranscoder::OpenAudioPipe(TStreamPipe &pipe) {

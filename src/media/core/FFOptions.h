@@ -82,6 +82,10 @@ struct TOutputOptions {
   // a level too low for the picture is raised to the one that holds it.
   QString VideoProfile;
   QString VideoLevel;
+  // "pix_fmt": the pictures' format, such as yuv420p10le for 10-bit; empty:
+  // 8-bit 4:2:0 where the codec writes it. An HDR source keeps its colours
+  // and mastering data only in a 10-bit HEVC output.
+  QString VideoPixelFormat;
   QString SubtitleCodec;      // "scodec"
   QString SubtitlePreset;     // "spre"
   bool SubtitleDisable = false;  // "sn"

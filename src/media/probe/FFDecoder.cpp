@@ -52,6 +52,15 @@ QString BuildInfoText(const AVFormatContext *input, const QString &fileName) {
     text += QStringLiteral("Metadata %1: %2").arg(QString::fromUtf8(tag->key), QString::fromUtf8(tag->value)) + crlf;
   return text;
 }
+
+// PCM samples are as deep as their format; a FLAC (or other lossless)
+// stream says how deep its samples are; lossy sound has no such depth.
+int SampleBits(const AVCodecParameters *audio) {
+  const AVCodecDescriptor *d = avcodec_descriptor_get(audio->codec_id);
+  if (!d || !(d->props & AV_CODEC_PROP_LOSSLESS)) return 0;
+  if (audio->bits_per_raw_sample > 0) return audio->bits_per_raw_sample;
+  return av_get_bits_per_sample(audio->codec_id);
+}
 }  // namespace
 
 bool TFFDecoder::OpenFile(const QString &fileName) {
@@ -105,6 +114,7 @@ TFileStreamInfo TFFDecoder::ReadFileInfo() const {
   if (audio >= 0) {
     info.SampleRate = in->streams[audio]->codecpar->sample_rate;
     info.Channels = in->streams[audio]->codecpar->ch_layout.nb_channels;
+    info.SampleBits = SampleBits(in->streams[audio]->codecpar);
   }
   return info;
 }

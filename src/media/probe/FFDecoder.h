@@ -29,6 +29,9 @@ struct TFileStreamInfo {
   double FrameRate = 0.0;    // of the default video stream, frames per second
   int SampleRate = 0;        // of the default audio stream, Hz
   int Channels = 0;
+  // Bits of a sample of the default audio stream where the source keeps
+  // whole-number samples (PCM, FLAC: 16, 24); 0 for other sound.
+  int SampleBits = 0;
 };
 
 class TFFDecoderPrivate;
