@@ -647,6 +647,13 @@ Stop the conversion first.</translation>
     </message>
 </context>
 <context>
+    <name>TVConvApplication</name>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>TVideoListFrm</name>
     <message>
         <source> 预览</source>

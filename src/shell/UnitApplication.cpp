@@ -3,6 +3,7 @@
 #include "UnitInstallFolder.h"
 #include "UnitLanguage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -32,7 +33,7 @@ bool TVConvApplication::notify(QObject *receiver, QEvent *event) {
   } catch (const std::exception &e) {
     ShowException(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowException(QStringLiteral("Unknown error"));
+    ShowException(QCoreApplication::translate("TVConvApplication", "未知错误"));
   }
   return false;
 }
