@@ -327,10 +327,17 @@ class TestCliSources : public QObject {
   void stopSignalEndsALongFill() {
     const QString out = NewTempDir();
     QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(Program(), {"-p", "mp4_1080p", "-o", out, Fixture("gap.mkv")});
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!OutputFiles(out).isEmpty() || p.state() == QProcess::NotRunning, 120000);
-    QThread::msleep(4000);  // past the first takes, well into the fill
+    // The first takes are 1.2 s of the 52: a progress line of 10 % or more
+    // is inside the fill. Waiting on the line, not on a time, keeps a fast
+    // machine from finishing the fill before the signal.
+    QString seen;
+    QTRY_VERIFY_WITH_TIMEOUT((seen += QString::fromUtf8(p.readAll()),
+                              QRegularExpression("gap\\.mkv: [1-9]\\d%").match(seen).hasMatch()) ||
+                                 p.state() == QProcess::NotRunning,
+                             120000);
     if (p.state() == QProcess::NotRunning) QSKIP("the conversion ended before the signal");
     QElapsedTimer clock;
     clock.start();

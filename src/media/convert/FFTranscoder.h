@@ -85,6 +85,7 @@ class TTranscoder {
   void CallVideoHook(bool input, TStreamPipe &pipe, AVFrame *frame);
   void CallAudioHook(TStreamPipe &pipe, AVFrame *frame);
   void ReportProgress(int64_t doneUs, bool force);
+  void ReportPictureProgress(const TStreamPipe &pipe, const AVFrame *frame);
   int64_t RelativeStartTs(const AVStream *stream) const;
 
   TEncodeTask &FTask;
@@ -113,6 +114,7 @@ class TTranscoder {
   int64_t FStartUs = 0;      // input start time + both start offsets, microseconds of the file
   int64_t FTotalUs = 0;      // microseconds to convert, 0 unknown
   int64_t FDoneUs = 0;
+  int64_t FShownUs = 0;  // the progress last posted
   bool FReadToEnd = false;   // the loop ended at the input's end, not at the streams'
   bool FReadFailed = false;  // the input could not be read to its end
   std::chrono::steady_clock::time_point FLastProgress;

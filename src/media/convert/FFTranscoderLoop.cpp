@@ -45,9 +45,9 @@ void TTranscoder::Loop() {
         const int64_t us = av_rescale_q(end, pipe->In->time_base, AVRational{1, AV_TIME_BASE}) - FStartUs;
         if (us - FDoneUs <= FarJumpUs) FDoneUs = std::max(FDoneUs, us);  // a leap is realigned when decoded
       }
-      ReportProgress(FDoneUs, false);
       if (pipe->DecodesOnWorker()) HandPacketToWorker(*pipe, FPacket.get());
       else Decode(*pipe, FPacket.get());
+      ReportProgress(FDoneUs, false);  // after the packet's pictures: a long fill shows as it goes
     }
     av_packet_unref(FPacket.get());
   }
@@ -122,6 +122,7 @@ void TTranscoder::PullFiltered(TStreamPipe &pipe) {
       return;
     }
     Check(ret, QStringLiteral("Filtering failed"));
+    if (pipe.Type == AVMEDIA_TYPE_VIDEO) ReportPictureProgress(pipe, pipe.Filtered.get());
     if (pipe.EncodesOnWorker()) HandFrameToWorker(pipe, pipe.Filtered.get());
     else Encode(pipe, pipe.Filtered.get());
   }
@@ -260,10 +261,20 @@ void TTranscoder::FlushPipe(TStreamPipe &pipe) {
   FinishPipe(pipe);
 }
 
+// Pictures made by the graph (a gap in the source filled with copies) move
+// the progress while no packet is read. On the task's thread only, and only
+// in a task of one piece, whose pictures count from the output's start.
+void TTranscoder::ReportPictureProgress(const TStreamPipe &pipe, const AVFrame *frame) {
+  if (FTask.FPieceReport || frame->pts == AV_NOPTS_VALUE) return;
+  ReportProgress(av_rescale_q(frame->pts, av_buffersink_get_time_base(pipe.Sink), AVRational{1, AV_TIME_BASE}), false);
+}
+
 void TTranscoder::ReportProgress(int64_t doneUs, bool force) {
   if (FTask.FPieceReport) return FTask.FPieceReport(doneUs, force);
   const auto now = std::chrono::steady_clock::now();
   if (!force && now - FLastProgress < std::chrono::milliseconds(FTask.FProgressInterval)) return;
+  if (!force) doneUs = std::max(doneUs, FShownUs);  // never back
+  FShownUs = doneUs;
   FLastProgress = now;
   TProgressInfo info;
   info.TaskIndex = FTask.FIndex;
