@@ -49,7 +49,8 @@ class TPieceSet {
   // Whether the joined picture stream of the finished file keeps to the
   // decoder's buffer of its rate limit (the level's): filled at most at the
   // limit, nine tenths full at the start as x264 assumes, never emptier than
-  // a picture needs. Marks the pieces mismatched when it does not.
+  // a picture needs; measured from the packets the file holds (sizes and
+  // times), whatever its container. Marks the pieces mismatched when it does not.
   bool KeepsBuffer(const QString &file);
   // The pieces' streams could not be joined (their global headers or
   // timestamps differ): the task is to be converted again in one piece.
