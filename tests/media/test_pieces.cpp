@@ -4,6 +4,7 @@
 // the user (pause, stop, a full disk).
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
 
@@ -185,6 +186,8 @@ class TestPieces : public QObject {
   Q_OBJECT
  private slots:
   void piecesJoinIntoTheOnePieceStream();
+  void bufferIsMeasuredFromThePackets_data();
+  void bufferIsMeasuredFromThePackets();
   void tightBufferIsKept_data();
   void tightBufferIsKept();
   void hooksNumberPicturesOverTheWholeTask();
@@ -240,6 +243,34 @@ void TestPieces::piecesJoinIntoTheOnePieceStream() {
   qInfo("SSIM %.4f in pieces, %.4f in one; size ratio %.4f; least buffer fullness %.0f of %d bits", ssimPieced, ssimOne,
         sizeRatio, least, BufferBits);
   QVERIFY2(least >= 0, qPrintable(QString("the joined stream underflows the buffer by %1 bits").arg(-least)));
+}
+
+// The check the joined file passes before it gets its name reads the
+// written file's packets, so it measures a Matroska file (presentation
+// times only, no index of every picture) as it does an MP4 one. The source
+// (about 2 Mb/s) keeps to a buffer filled at 8 Mb/s and runs one filled at
+// 1 Mb/s dry, in either container.
+void TestPieces::bufferIsMeasuredFromThePackets_data() {
+  QTest::addColumn<QString>("container");
+  QTest::addColumn<int>("rate");
+  QTest::addColumn<bool>("keeps");
+  QTest::newRow("MP4 within its buffer") << "mp4" << 8000000 << true;
+  QTest::newRow("MP4 above its rate") << "mp4" << 1000000 << false;
+  QTest::newRow("MKV within its buffer") << "mkv" << 8000000 << true;
+  QTest::newRow("MKV above its rate") << "mkv" << 1000000 << false;
+}
+
+void TestPieces::bufferIsMeasuredFromThePackets() {
+  QFETCH(QString, container);
+  QFETCH(int, rate);
+  QString file = Fixture("pieces.mp4");
+  if (container != "mp4") {
+    file = NewTempDir() + "/pieces." + container;
+    int code = -1;
+    Run("ffmpeg", {"-v", "error", "-nostdin", "-i", Fixture("pieces.mp4"), "-map", "0", "-c", "copy", file}, &code);
+    QCOMPARE(code, 0);
+  }
+  QTEST(ff::KeepsDecoderBuffer(file, rate, rate), "keeps");
 }
 
 // At the buffer's rate with a small buffer a piece may end with the buffer

@@ -290,13 +290,16 @@ bool BufferHolds(const std::vector<TPicture> &pictures, double rate, double size
 }
 }  // namespace
 
+bool ff::KeepsDecoderBuffer(const QString &file, double rateBits, double bufferBits) {
+  if (rateBits <= 0 || bufferBits <= 0) return true;
+  const std::vector<TPicture> pictures = PicturesInDecodingOrder(file);
+  return pictures.size() < 2 || BufferHolds(pictures, rateBits, bufferBits);  // nothing to measure by, or measured
+}
+
 bool TPieceSet::KeepsBuffer(const QString &file) {
   const double rate = double(OptionNumber(FTask.FPlan.VideoOptions, "maxrate"));
   const double size = double(OptionNumber(FTask.FPlan.VideoOptions, "bufsize"));
-  if (rate <= 0 || size <= 0) return true;
-  const std::vector<TPicture> pictures = PicturesInDecodingOrder(file);
-  if (pictures.size() < 2) return true;  // nothing to measure by
-  if (BufferHolds(pictures, rate, size)) return true;
+  if (ff::KeepsDecoderBuffer(file, rate, size)) return true;
   FMismatched = true;
   return false;
 }
