@@ -231,19 +231,18 @@ void TestAdmission::theBatchsTailTakesTheIdleCores_data() {
   QTest::addColumn<int>("lastPiecesGot");
   // Alone once the fifteen before it end: every core's threads (the libraries' choice).
   QTest::newRow("the sixteenth after fifteen") << qint64(1500) << 15 << 16 << 1 << QList<int>{0} << 2 << 0 << 1;
-  // The last five outlive the fifteen before them; the last of all runs
-  // alone at the end.
-  QTest::newRow("the last of twenty") << qint64(0) << 15 << 20 << 1 << QList<int>{0, 1, 2, 3, 4} << 2 << 0 << 1;
-  // The last of ten on eight cores starts with the ninth as the first ends
-  // (nine are left): a piece for every two cores.
-  QTest::newRow("the last in pieces") << qint64(0) << 8 << 10 << 6 << QList<int>{0} << 2
-                                      << ffbudget::ThreadsPerTask(8, 4) << 4;
-  // The same with memory for one more task beside the eight: it waits for
-  // room and then runs in one piece with every core's threads.
-  QTest::newRow("the last in pieces that do not fit") << qint64(850) << 8 << 10 << 6 << QList<int>{0, 1} << 2 << 0 << 1;
-  // Sixteen on eight cores run as two rounds of eight; the second round's
-  // later tasks get more of the cores, the last every core's threads.
-  QTest::newRow("two full rounds") << qint64(0) << 8 << 16 << 1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 2 << 0 << 1;
+  // The last five outlive the fifteen before them: the cores are theirs.
+  QTest::newRow("the last five of twenty") << qint64(0) << 15 << 20 << 1 << QList<int>{0, 1, 2, 3, 4} << 2
+                                           << ffbudget::ThreadsPerTask(15, 5) << 1;
+  // The last of ten on eight cores shares them with the ninth only: pieces
+  // for the idle cores, a piece for two, the ninth's one left.
+  QTest::newRow("the last in pieces") << qint64(0) << 8 << 10 << 6 << QList<int>{0, 1} << 2
+                                      << ffbudget::ThreadsPerTask(8, 4) << 3;
+  // The same with memory for one piece beside the eight: the tail cannot be cut.
+  QTest::newRow("the last in pieces that do not fit") << qint64(850) << 8 << 10 << 6 << QList<int>{0, 1} << 2
+                                                      << ffbudget::ThreadsPerTask(8, 2) << 1;
+  // Sixteen on eight cores run as two rounds of eight, the second with the first's share.
+  QTest::newRow("two full rounds") << qint64(0) << 8 << 16 << 1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 2 << 2 << 1;
 }
 
 void TestAdmission::theBatchsTailTakesTheIdleCores() {
@@ -267,7 +266,7 @@ void TestAdmission::theBatchsTailTakesTheIdleCores() {
 // vconv-cli hands its files over one at a time, saying how many follow at
 // once and how many after those: twenty files on fifteen cores, of which it
 // opens fifteen; the last five, handed over as the first ones end, share
-// the cores with those still to come: each later one more of them.
+// the cores among themselves.
 void TestAdmission::tailOfTasksHandedOverOneAtATime() {
   TBoard board(Budget(0, 15));
   const int files = 20, limit = 15;
@@ -291,8 +290,7 @@ void TestAdmission::tailOfTasksHandedOverOneAtATime() {
     handOver();
   }
   QCOMPARE(board.Started.size(), 20);
-  for (int i = 15; i < 20; ++i) QCOMPARE(board.Threads[i], ffbudget::ThreadsPerTask(15, files - i));
-  QCOMPARE(board.Threads[19], 0);  // alone at the end: every core's threads
+  for (int i = 15; i < 20; ++i) QCOMPARE(board.Threads[i], ffbudget::ThreadsPerTask(15, 5));
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)

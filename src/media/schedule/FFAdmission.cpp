@@ -42,17 +42,16 @@ bool TFFAdmission::Fits(int64_t bytes) const {
 // The tasks that share the cores with this one for most of its life: the
 // running ones and those still to start after it (`behind`), as many as the
 // cores and the memory left allow. A task of the batch's tail, started after
-// others ended, outlives the tasks running before it: it shares the cores
-// only with those still to come, and takes up the cores the earlier ones
-// leave idle with more threads or pieces; the later a task starts in the
-// tail, the more it gets, so that the batch's last tasks end together.
+// others ended, outlives the tasks started before it: it shares the cores
+// only with the tail's other tasks and those behind it, and takes up the
+// cores the earlier ones leave idle with more threads or pieces.
 TFFAdmission::TShare TFFAdmission::ShareFor(const TEntry &entry, int behind) const {
   TShare share;
   const int together = std::min(RunningPieces() + 1 + behind, std::max(1, FBudget.Cores));
-  const int fromHereOn = 1 + behind + FLater;
-  share.Tail = FEnded > 0 && fromHereOn < together;
-  share.Sharing = share.Tail ? fromHereOn : together;
-  share.Others = (share.Tail ? 0 : RunningPieces()) + behind;
+  const int inTail = TailPieces() + 1 + behind + FLater;
+  share.Tail = FEnded > 0 && inTail < together;
+  share.Sharing = share.Tail ? inTail : together;
+  share.Others = (share.Tail ? TailPieces() : RunningPieces()) + behind;
   if (FBudget.MemoryBytes > 0) {
     const int64_t one = std::max<int64_t>(1, entry.Estimate(1, 1));
     const int64_t left = std::max<int64_t>(0, FBudget.MemoryBytes - MemoryInUse());
@@ -72,6 +71,7 @@ int64_t TFFAdmission::BytesWith(const TEntry &entry, int share) const {
 TFFAdmission::TStartPlan TFFAdmission::PlanStart(const TEntry &entry, int behind) const {
   const TShare share = ShareFor(entry, behind);
   TStartPlan plan;
+  plan.Tail = share.Tail;
   plan.Threads = FBudget.Cores > 0 ? ffbudget::ThreadsPerTask(FBudget.Cores, share.Sharing) : 0;
   // Cores the others leave idle go to this task's pieces.
   int pieces = ffbudget::PiecesPerTask(FBudget.Cores, share.Others, entry.MaxPieces);
@@ -123,6 +123,7 @@ void TFFAdmission::Admit() {
     FWaiting.erase(next);
     entry.Bytes = plan.Bytes;
     entry.Pieces = plan.Pieces;
+    entry.Tail = plan.Tail;
     const TStart start = entry.Start;
     FRunning.push_back(std::move(entry));
     if (start) start(plan.Threads);
@@ -153,6 +154,13 @@ void TFFAdmission::ExpectMore(int tasks, int later) {
 int TFFAdmission::RunningPieces() const {
   int pieces = 0;
   for (const TEntry &entry : FRunning) pieces += entry.Pieces;
+  return pieces;
+}
+
+int TFFAdmission::TailPieces() const {
+  int pieces = 0;
+  for (const TEntry &entry : FRunning)
+    if (entry.Tail) pieces += entry.Pieces;
   return pieces;
 }
 

@@ -6,8 +6,8 @@
 // when the batch is only that much larger (ffbudget::TasksAtOnce). Each
 // task is given its thread count (and its pieces) when it starts, from the
 // cores and the tasks that run alongside it; a task of the batch's tail,
-// started after others ended, counts only itself and the tasks still to
-// start, so the cores the running ones leave go to its threads or pieces.
+// started after others ended, counts only the tasks that will outlive the
+// running ones, so the cores they leave go to its threads or pieces.
 //
 // One admission serves the whole process by default (Shared), so that every
 // encoder of the process draws from the same memory; an encoder may be given
@@ -67,6 +67,7 @@ class TFFAdmission {
     TStart Start;
     int64_t Bytes = 0;  // while running
     int MaxPieces = 1, Pieces = 1;
+    bool Tail = false;  // started after others of its batch ended
   };
   struct TShare {
     int Sharing = 1;  // tasks (pieces) sharing the cores with it, itself included
@@ -76,9 +77,11 @@ class TFFAdmission {
   struct TStartPlan {
     int Threads = 0, Pieces = 1;
     int64_t Bytes = 0;
+    bool Tail = false;
   };
   bool IsHeld(const void *owner) const;
   int RunningPieces() const;
+  int TailPieces() const;
   bool Fits(int64_t bytes) const;
   int64_t BytesWith(const TEntry &entry, int share) const;
   TShare ShareFor(const TEntry &entry, int behind) const;
