@@ -50,6 +50,7 @@ class TestAdmission : public QObject {
   void theBatchsTailTakesTheIdleCores_data();
   void theBatchsTailTakesTheIdleCores();
   void tailOfTasksHandedOverOneAtATime();
+  void openFilesBoundABatchOverTheCores();
 };
 
 // Each row: the budget, the task sizes, then the tasks that end one after
@@ -291,6 +292,19 @@ void TestAdmission::tailOfTasksHandedOverOneAtATime() {
   }
   QCOMPARE(board.Started.size(), 20);
   for (int i = 15; i < 20; ++i) QCOMPARE(board.Threads[i], ffbudget::ThreadsPerTask(15, 5));
+}
+
+// The open-file limit holds over the cores too: room for fifteen tasks'
+// files, and the sixteenth waits for one to end.
+void TestAdmission::openFilesBoundABatchOverTheCores() {
+  TFFBudget budget = Budget(0, 15);
+  budget.Tasks = 15;
+  TBoard board(budget);
+  for (int i = 0; i < 16; ++i) board.Ask(i, 100);
+  board.Admission.Admit();
+  QCOMPARE(board.Started.size(), 15);
+  board.End(0);
+  QCOMPARE(board.Started.size(), 16);
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)
