@@ -17,6 +17,8 @@
 # sum over its processes when several run at once.
 # bench/pieces.sh (one long 1080p file converted in pieces side by side) and
 # bench/watermark.sh run after these figures.
+# FIGURES picks some of them (names as printed, "pieces" and "watermark" for
+# the two scripts), e.g. FIGURES="sixteen-files pieces"; all without it.
 # $1: the Release build folder.
 set -euo pipefail
 build="$1"
@@ -186,18 +188,30 @@ command_line() {
   echo "$q OUTPUT.mp4"
 }
 
-echo "product.one-file-x264-command: $(command_line ff_h264)  (vconv-cli -p mp4_h264)"
-measure one-file-x264 "$ROUNDS_ONE" mp4_h264 ff_h264 "$src"
-echo "product.one-file-mpeg4-command: $(command_line ff_mpeg4)  (vconv-cli -p mp4_mpeg4)"
-measure one-file-mpeg4 "$ROUNDS_ONE" mp4_mpeg4 ff_mpeg4 "$src"
-echo "product.short-clip-command: $(command_line ff_h264)  (vconv-cli -p mp4_h264, a 1-s clip)"
-measure short-clip "$ROUNDS_SHORT" mp4_h264 ff_h264 "$short"
-echo "product.sixteen-files-command: 16 x $(command_line ff_h264) at once  (one vconv-cli -p mp4_h264 with the 16 files)"
-measure sixteen-files "$ROUNDS_MANY" mp4_h264 ff_h264 "$many"/clip*.mp4
+wanted() { [ -z "${FIGURES:-}" ] || [[ " $FIGURES " == *" $1 "* ]]; }
 
-bash "$here/pieces.sh" "$build"
+if wanted one-file-x264; then
+  echo "product.one-file-x264-command: $(command_line ff_h264)  (vconv-cli -p mp4_h264)"
+  measure one-file-x264 "$ROUNDS_ONE" mp4_h264 ff_h264 "$src"
+fi
+if wanted one-file-mpeg4; then
+  echo "product.one-file-mpeg4-command: $(command_line ff_mpeg4)  (vconv-cli -p mp4_mpeg4)"
+  measure one-file-mpeg4 "$ROUNDS_ONE" mp4_mpeg4 ff_mpeg4 "$src"
+fi
+if wanted short-clip; then
+  echo "product.short-clip-command: $(command_line ff_h264)  (vconv-cli -p mp4_h264, a 1-s clip)"
+  measure short-clip "$ROUNDS_SHORT" mp4_h264 ff_h264 "$short"
+fi
+if wanted sixteen-files; then
+  echo "product.sixteen-files-command: 16 x $(command_line ff_h264) at once  (one vconv-cli -p mp4_h264 with the 16 files)"
+  measure sixteen-files "$ROUNDS_MANY" mp4_h264 ff_h264 "$many"/clip*.mp4
+fi
 
-if [ -f "$here/watermark.sh" ]; then
+wanted pieces && bash "$here/pieces.sh" "$build"
+
+if ! wanted watermark; then
+  :
+elif [ -f "$here/watermark.sh" ]; then
   bash "$here/watermark.sh" "$build"
 else
   echo "product.watermark-ratio: skipped (bench/watermark.sh is not there)"

@@ -14,8 +14,9 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in bench/*.sh; do
     n=$(basename "$f" .sh)
-    # The product benchmark runs the watermark and pieces ones itself.
-    [ "$n" = run ] || { { [ "$n" = watermark ] || [ "$n" = pieces ]; } && [ -f bench/product.sh ]; } || names+=("$n")
+    # The product benchmark runs the watermark and pieces ones itself;
+    # compare.sh sets two builds against each other.
+    [ "$n" = run ] || [ "$n" = compare ] || { { [ "$n" = watermark ] || [ "$n" = pieces ]; } && [ -f bench/product.sh ]; } || names+=("$n")
   done
 fi
 status=0

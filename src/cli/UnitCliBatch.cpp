@@ -75,11 +75,13 @@ bool TCliBatch::NameTaken(const QString &name) const {
   return FPlannedOutputs.contains(name) || QFileInfo::exists(name);
 }
 
-// No more files run at once than there are cores (the engine would keep
-// the others waiting anyway), so no more are held open: a folder of
-// thousands would run out of file handles.
+// No more files run at once than the engine runs together (one a core, a
+// few more for a batch only that much larger; it would keep the others
+// waiting anyway), so no more are held open: a folder of thousands would
+// run out of file handles.
 int TCliBatch::RunLimit() const {
-  return std::min(MaxJobs > 0 ? MaxJobs : int(FJobs.size()), std::max(1, ffbudget::OnlineCores()));
+  const int files = int(FJobs.size());
+  return std::min(MaxJobs > 0 ? MaxJobs : files, std::max(1, ffbudget::TasksAtOnce(ffbudget::OnlineCores(), files)));
 }
 
 void TCliBatch::StartNext() {
@@ -87,8 +89,12 @@ void TCliBatch::StartNext() {
   FScheduling = true;
   const int limit = RunLimit();
   while (!FInterrupted && FNext < FJobs.size() && FRunning < limit && FJobs[FNext]->Probed) {
-    // The engine hears how many files follow this one, so the first ones do not take every core.
-    TFFAdmission::Shared().ExpectMore(int(std::min<size_t>(FJobs.size() - FNext, size_t(limit - FRunning))) - 1);
+    // The engine hears how many files follow this one at once, so the first
+    // ones do not take every core, and how many after those, so the batch's
+    // last ones take the cores left.
+    const int following = int(FJobs.size() - FNext) - 1;
+    const int atOnce = std::min(following, limit - FRunning - 1);
+    TFFAdmission::Shared().ExpectMore(atOnce, following - atOnce);
     Launch(*FJobs[FNext++]);
   }
   TFFAdmission::Shared().ExpectMore(0);

@@ -47,6 +47,10 @@ class TestAdmission : public QObject {
   void threadsFollowTheTasksThatRunTogether();
   void fewerThreadsWhenOnlyThatFits();
   void aTaskAloneGetsPiecesThatFit();
+  void theBatchsTailTakesTheIdleCores_data();
+  void theBatchsTailTakesTheIdleCores();
+  void tailOfTasksHandedOverOneAtATime();
+  void openFilesBoundABatchOverTheCores();
 };
 
 // Each row: the budget, the task sizes, then the tasks that end one after
@@ -69,6 +73,22 @@ void TestAdmission::startsInOrderAsRoomAppears_data() {
   QTest::newRow("one larger than the budget still runs when alone")
       << qint64(1000) << 8 << QList<qint64>{300, 5000, 300} << QList<int>{0, 1}
       << QList<QList<int>>{{0}, {0, 1}, {0, 1, 2}};
+  // A batch a little larger than the cores runs together when memory allows,
+  // not as fifteen and then one alone; larger batches run one a core.
+  QTest::newRow("sixteen on fifteen cores start at once")
+      << qint64(2000) << 15 << QList<qint64>(16, 100) << QList<int>{}
+      << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+  QTest::newRow("sixteen on fifteen cores with memory for fifteen: the sixteenth waits")
+      << qint64(1500) << 15 << QList<qint64>(16, 100) << QList<int>{3}
+      << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+                           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+  QTest::newRow("seventeen on fifteen cores: one a core until sixteen are left")
+      << qint64(0) << 15 << QList<qint64>(17, 100) << QList<int>{0}
+      << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+                           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
+  QTest::newRow("nine on eight cores start at once")
+      << qint64(0) << 8 << QList<qint64>(9, 100) << QList<int>{}
+      << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6, 7, 8}};
   QTest::newRow("no limit: all at once")
       << qint64(0) << 0 << QList<qint64>{1 << 30, 1 << 30, 1 << 30} << QList<int>{}
       << QList<QList<int>>{{0, 1, 2}};
@@ -196,6 +216,95 @@ void TestAdmission::aTaskAloneGetsPiecesThatFit() {
   QCOMPARE(after.Admission.Pieces(after.Tickets[0]), 4);
   QCOMPARE(after.Admission.Pieces(after.Tickets[1]), 2);
   QCOMPARE(after.Threads[1], ffbudget::ThreadsPerTask(8, 6));
+}
+
+// Each row: the budget, how many tasks of 100 bytes (the last one cut into
+// at most lastPieces), the tasks that end one after another; then the
+// threads and pieces of the first task and of the last, once it started.
+void TestAdmission::theBatchsTailTakesTheIdleCores_data() {
+  QTest::addColumn<qint64>("memory");
+  QTest::addColumn<int>("cores");
+  QTest::addColumn<int>("tasks");
+  QTest::addColumn<int>("lastPieces");
+  QTest::addColumn<QList<int>>("ends");
+  QTest::addColumn<int>("firstThreads");
+  QTest::addColumn<int>("lastThreads");
+  QTest::addColumn<int>("lastPiecesGot");
+  // Alone once the fifteen before it end: every core's threads (the libraries' choice).
+  QTest::newRow("the sixteenth after fifteen") << qint64(1500) << 15 << 16 << 1 << QList<int>{0} << 2 << 0 << 1;
+  // The last five outlive the fifteen before them: the cores are theirs.
+  QTest::newRow("the last five of twenty") << qint64(0) << 15 << 20 << 1 << QList<int>{0, 1, 2, 3, 4} << 2
+                                           << ffbudget::ThreadsPerTask(15, 5) << 1;
+  // The last of ten on eight cores shares them with the ninth only: pieces
+  // for the idle cores, a piece for two, the ninth's one left.
+  QTest::newRow("the last in pieces") << qint64(0) << 8 << 10 << 6 << QList<int>{0, 1} << 2
+                                      << ffbudget::ThreadsPerTask(8, 4) << 3;
+  // The same with memory for one piece beside the eight: the tail cannot be cut.
+  QTest::newRow("the last in pieces that do not fit") << qint64(850) << 8 << 10 << 6 << QList<int>{0, 1} << 2
+                                                      << ffbudget::ThreadsPerTask(8, 2) << 1;
+  // Sixteen on eight cores run as two rounds of eight, the second with the first's share.
+  QTest::newRow("two full rounds") << qint64(0) << 8 << 16 << 1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 2 << 2 << 1;
+}
+
+void TestAdmission::theBatchsTailTakesTheIdleCores() {
+  QFETCH(qint64, memory);
+  QFETCH(int, cores);
+  QFETCH(int, tasks);
+  QFETCH(int, lastPieces);
+  QFETCH(QList<int>, ends);
+  TBoard board(Budget(memory, cores));
+  for (int i = 0; i < tasks; ++i) board.Ask(i, 100, nullptr, i == tasks - 1 ? lastPieces : 1);
+  board.Admission.Admit();
+  for (int task : ends) board.End(task);
+  const int last = tasks - 1;
+  QVERIFY2(board.Started.contains(last), qPrintable(QString("%1 started").arg(board.Started.size())));
+  QTEST(board.Threads[0], "firstThreads");
+  QTEST(board.Threads[last], "lastThreads");
+  QTEST(board.Admission.Pieces(board.Tickets[last]), "lastPiecesGot");
+  QVERIFY(memory == 0 || board.Admission.MemoryInUse() <= memory);
+}
+
+// vconv-cli hands its files over one at a time, saying how many follow at
+// once and how many after those: twenty files on fifteen cores, of which it
+// opens fifteen; the last five, handed over as the first ones end, share
+// the cores among themselves.
+void TestAdmission::tailOfTasksHandedOverOneAtATime() {
+  TBoard board(Budget(0, 15));
+  const int files = 20, limit = 15;
+  int next = 0, running = 0;
+  auto handOver = [&] {
+    for (; next < files && running < limit; ++next, ++running) {
+      const int following = files - next - 1;
+      const int atOnce = std::min(following, limit - running - 1);
+      board.Admission.ExpectMore(atOnce, following - atOnce);
+      board.Ask(next, 100);
+      board.Admission.Admit();
+    }
+    board.Admission.ExpectMore(0);
+  };
+  handOver();
+  QCOMPARE(board.Started.size(), 15);
+  for (int i = 0; i < 15; ++i) QCOMPARE(board.Threads[i], 2);
+  for (int ended = 0; ended < 5; ++ended) {
+    board.End(ended);
+    --running;
+    handOver();
+  }
+  QCOMPARE(board.Started.size(), 20);
+  for (int i = 15; i < 20; ++i) QCOMPARE(board.Threads[i], ffbudget::ThreadsPerTask(15, 5));
+}
+
+// The open-file limit holds over the cores too: room for fifteen tasks'
+// files, and the sixteenth waits for one to end.
+void TestAdmission::openFilesBoundABatchOverTheCores() {
+  TFFBudget budget = Budget(0, 15);
+  budget.Tasks = 15;
+  TBoard board(budget);
+  for (int i = 0; i < 16; ++i) board.Ask(i, 100);
+  board.Admission.Admit();
+  QCOMPARE(board.Started.size(), 15);
+  board.End(0);
+  QCOMPARE(board.Started.size(), 16);
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)

@@ -60,6 +60,8 @@ class TestBudget : public QObject {
   void shareSplitsBetweenDecoderAndEncoder();
   void idleCoresGoToPieces_data();
   void idleCoresGoToPieces();
+  void aFewOverTheCoresRunTogether_data();
+  void aFewOverTheCoresRunTogether();
   void estimateFollowsFrameSizeEncoderAndThreads();
   void limitsOfTheProcess_data();
   void limitsOfTheProcess();
@@ -271,6 +273,25 @@ void TestBudget::idleCoresGoToPieces() {
   QFETCH(int, maxPieces);
   QFETCH(int, pieces);
   QCOMPARE(ffbudget::PiecesPerTask(cores, others, maxPieces), pieces);
+}
+
+void TestBudget::aFewOverTheCoresRunTogether_data() {
+  QTest::addColumn<int>("cores");
+  QTest::addColumn<int>("tasks");
+  QTest::addColumn<int>("atOnce");
+  QTest::newRow("sixteen on fifteen") << 15 << 16 << 16;
+  QTest::newRow("seventeen on fifteen") << 15 << 17 << 15;
+  QTest::newRow("fewer than the cores") << 15 << 4 << 15;
+  QTest::newRow("nine on eight") << 8 << 9 << 9;
+  QTest::newRow("sixteen on eight") << 8 << 16 << 8;
+  QTest::newRow("five on four: one a core") << 4 << 5 << 4;
+  QTest::newRow("thirty-six on thirty-two") << 32 << 36 << 36;
+}
+
+void TestBudget::aFewOverTheCoresRunTogether() {
+  QFETCH(int, cores);
+  QFETCH(int, tasks);
+  QTEST(ffbudget::TasksAtOnce(cores, tasks), "atOnce");
 }
 
 void TestBudget::shareSplitsBetweenDecoderAndEncoder() {

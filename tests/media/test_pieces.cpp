@@ -4,6 +4,7 @@
 // the user (pause, stop, a full disk).
 #include "FFEncoder.h"
 #include "FFLogger.h"
+#include "FFPieceJoin.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
 
@@ -101,8 +102,14 @@ int EncoderStarts(const QString &file) {
   return int(f.readAll().count("x264 - core"));
 }
 
+// The pictures the file's index states, or, where it states none (Matroska), those read.
 int VideoFrames(const QString &file) {
-  return ProbeStream(Probe(file), "video").value("nb_frames").toString().toInt();
+  const int stated = ProbeStream(Probe(file), "video").value("nb_frames").toString().toInt();
+  if (stated > 0) return stated;
+  return Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                         "stream=nb_read_packets", "-of", "csv=p=0", file})
+      .trimmed()
+      .toInt();
 }
 
 double VideoDuration(const QString &file) {
@@ -120,6 +127,16 @@ double Ssim(const QString &file, const QString &source) {
   return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
+// The least SSIM of a picture against the source's picture of its time.
+double LeastPictureSsim(const QString &file, const QString &source) {
+  const QString text = Run("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-i", source, "-lavfi", "ssim=stats_file=-",
+                                      "-f", "null", "-"});
+  double least = 2;
+  for (const QRegularExpressionMatch &m : QRegularExpression(" All:([0-9.]+)").globalMatch(text))
+    least = std::min(least, m.captured(1).toDouble());
+  return least > 1 ? -1 : least;
+}
+
 bool DecodesStrictly(const QString &file) {
   int code = -1;
   const QString errors = Run("ffmpeg", {"-v", "error", "-nostdin", "-xerror", "-i", file, "-f", "null", "-"}, &code);
@@ -129,27 +146,33 @@ bool DecodesStrictly(const QString &file) {
 // The decoder's buffer under the picture stream, as the level's rules see
 // it: filled at most at the rate up to its size (nine tenths full at the
 // start, as the encoder assumes), emptied by each picture at its decoding
-// time. Returns the least fullness in bits; below 0 the buffer underflowed.
+// time. The packets come in decoding order; the n-th is decoded at the n-th
+// earliest presentation time (a constant delay before its decoding time),
+// so that a Matroska file, which stores presentation times only, is
+// measured as an MP4 one is. Returns the least fullness in bits; below 0
+// the buffer underflowed.
 double LeastBufferFullness(const QString &file, double rate, double size) {
   AVFormatContext *in = nullptr;
   if (avformat_open_input(&in, QFile::encodeName(file).constData(), nullptr, nullptr) < 0) return -1e9;
   avformat_find_stream_info(in, nullptr);
   const int video = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  std::vector<std::pair<double, double>> pictures;  // decoding time, bits
+  std::vector<double> times, bits;
   AVPacket *packet = av_packet_alloc();
   while (video >= 0 && av_read_frame(in, packet) >= 0) {
-    if (packet->stream_index == video && packet->dts != AV_NOPTS_VALUE)
-      pictures.emplace_back(packet->dts * av_q2d(in->streams[video]->time_base), 8.0 * packet->size);
+    if (packet->stream_index == video && packet->pts != AV_NOPTS_VALUE) {
+      times.push_back(packet->pts * av_q2d(in->streams[video]->time_base));
+      bits.push_back(8.0 * packet->size);
+    }
     av_packet_unref(packet);
   }
   av_packet_free(&packet);
   avformat_close_input(&in);
-  if (pictures.empty()) return -1e9;
-  double fullness = 0.9 * size, least = fullness, previous = pictures.front().first;
-  for (const auto &[time, bits] : pictures) {
-    fullness = std::min(size, fullness + rate * (time - previous));
-    previous = time;
-    fullness -= bits;
+  if (times.empty()) return -1e9;
+  std::sort(times.begin(), times.end());
+  double fullness = 0.9 * size, least = fullness;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (i > 0) fullness = std::min(size, fullness + rate * (times[i] - times[i - 1]));
+    fullness -= bits[i];
     least = std::min(least, fullness);
   }
   return least;
@@ -163,8 +186,12 @@ class TestPieces : public QObject {
   Q_OBJECT
  private slots:
   void piecesJoinIntoTheOnePieceStream();
+  void bufferIsMeasuredFromThePackets_data();
+  void bufferIsMeasuredFromThePackets();
+  void tightBufferIsKept_data();
   void tightBufferIsKept();
   void hooksNumberPicturesOverTheWholeTask();
+  void openGopsJoinWithEveryFrame();
   void sparseKeyframesStayOnePiece();
   void pauseReachesEveryPiece();
   void stopKeepsWhatWasConverted();
@@ -218,11 +245,47 @@ void TestPieces::piecesJoinIntoTheOnePieceStream() {
   QVERIFY2(least >= 0, qPrintable(QString("the joined stream underflows the buffer by %1 bits").arg(-least)));
 }
 
+// The check the joined file passes before it gets its name reads the
+// written file's packets, so it measures a Matroska file (presentation
+// times only, no index of every picture) as it does an MP4 one. The source
+// (about 2 Mb/s) keeps to a buffer filled at 8 Mb/s and runs one filled at
+// 1 Mb/s dry, in either container.
+void TestPieces::bufferIsMeasuredFromThePackets_data() {
+  QTest::addColumn<QString>("container");
+  QTest::addColumn<int>("rate");
+  QTest::addColumn<bool>("keeps");
+  QTest::newRow("MP4 within its buffer") << "mp4" << 8000000 << true;
+  QTest::newRow("MP4 above its rate") << "mp4" << 1000000 << false;
+  QTest::newRow("MKV within its buffer") << "mkv" << 8000000 << true;
+  QTest::newRow("MKV above its rate") << "mkv" << 1000000 << false;
+}
+
+void TestPieces::bufferIsMeasuredFromThePackets() {
+  QFETCH(QString, container);
+  QFETCH(int, rate);
+  QString file = Fixture("pieces.mp4");
+  if (container != "mp4") {
+    file = NewTempDir() + "/pieces." + container;
+    int code = -1;
+    Run("ffmpeg", {"-v", "error", "-nostdin", "-i", Fixture("pieces.mp4"), "-map", "0", "-c", "copy", file}, &code);
+    QCOMPARE(code, 0);
+  }
+  QTEST(ff::KeepsDecoderBuffer(file, rate, rate), "keeps");
+}
+
 // At the buffer's rate with a small buffer a piece may end with the buffer
-// emptier than the next one assumes: the joined file is measured and, where
-// it would run the buffer dry, converted again in one piece.
+// emptier than the next one assumes: the joined file is measured from its
+// packets and, where it would run the buffer dry, converted again in one
+// piece, in MP4 as in Matroska.
+void TestPieces::tightBufferIsKept_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("MP4") << "tight.mp4";
+  QTest::newRow("MKV") << "tight.mkv";
+}
+
 void TestPieces::tightBufferIsKept() {
-  const QString out = NewTempDir() + "/tight.mp4";
+  QFETCH(QString, name);
+  const QString out = NewTempDir() + "/" + name;
   TRun r(6);
   r.Add(Fixture("pieces.mp4"), out, H264(QString(), 200000, 100000));
   r.Start();
@@ -263,6 +326,40 @@ void TestPieces::hooksNumberPicturesOverTheWholeTask() {
   std::sort(outputs.begin(), outputs.end());
   QCOMPARE(outputs, all);
   QCOMPARE(inputs, all);
+}
+
+// A source whose keyframes open groups that B-frames before them in time
+// refer across: each piece starts at such a keyframe, the pictures shown
+// before it stay the piece before's, and none is lost, doubled or damaged.
+void TestPieces::openGopsJoinWithEveryFrame() {
+  const QString source = Fixture("opengop.mp4");
+  const QString dir = NewTempDir();
+  const QString one = dir + "/one.mp4", pieced = dir + "/pieced.mp4";
+  // At a rate that keeps every picture close to the source's, so that one
+  // shown at the wrong time or decoded from a missing reference stands out.
+  TOutputOptions o = H264(QString(), 6000000, 6000000);
+  o.VideoBitrate = 3000000;
+  for (const auto &[cores, out] : {std::pair<int, QString>{0, one}, {6, pieced}}) {
+    TRun r(cores);
+    r.Add(source, out, o);
+    r.Start();
+    QVERIFY(r.WaitDone());
+    QVERIFY2(r.Ends.value(0).Completed, qPrintable(r.Ends.value(0).ErrorText));
+  }
+  QCOMPARE(EncoderStarts(one), 1);
+  QCOMPARE(EncoderStarts(pieced), 2);
+  QCOMPARE(VideoFrames(pieced), 250);
+  QCOMPARE(VideoFrames(pieced), VideoFrames(one));
+  QVERIFY(qAbs(VideoDuration(pieced) - VideoDuration(one)) < 0.001);
+  QVERIFY(DecodesStrictly(pieced));
+  const double ssimOne = Ssim(one, source), ssimPieced = Ssim(pieced, source);
+  const double leastOne = LeastPictureSsim(one, source), leastPieced = LeastPictureSsim(pieced, source);
+  qInfo("SSIM %.4f in pieces, %.4f in one; least of a picture %.4f in pieces, %.4f in one", ssimPieced, ssimOne,
+        leastPieced, leastOne);
+  QVERIFY2(ssimOne > 0.5 && qAbs(ssimPieced - ssimOne) <= 0.002,
+           qPrintable(QString("SSIM %1 in pieces, %2 in one").arg(ssimPieced).arg(ssimOne)));
+  QVERIFY2(leastOne > 0.5 && leastPieced >= leastOne - 0.02,
+           qPrintable(QString("least SSIM of a picture %1 in pieces, %2 in one").arg(leastPieced).arg(leastOne)));
 }
 
 void TestPieces::sparseKeyframesStayOnePiece() {

@@ -243,30 +243,65 @@ bool TPieceSet::Join(AVFormatContext *out, AVStream *video, AVRational timeBase,
   return true;
 }
 
-bool TPieceSet::KeepsBuffer(const QString &file) {
-  const double rate = double(OptionNumber(FTask.FPlan.VideoOptions, "maxrate"));
-  const double size = double(OptionNumber(FTask.FPlan.VideoOptions, "bufsize"));
-  if (rate <= 0 || size <= 0) return true;
+namespace {
+struct TPicture {
+  double DecodeTime = 0;  // seconds
+  double Bits = 0;
+};
+
+// The picture stream's packets as the file holds them, in decoding order,
+// each removed from the buffer at its decoding time: the n-th earliest
+// presentation time, a constant delay before the decoder's own (containers
+// such as Matroska store presentation times only).
+std::vector<TPicture> PicturesInDecodingOrder(const QString &file) {
   QString error;
   ff::InputContext in = ff::OpenInput(file, QString(), nullptr, error);
   const int video = in ? av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-  if (video < 0) return true;  // nothing to measure by
-  AVStream *st = in->streams[video];
-  const int count = avformat_index_get_entries_count(st);
-  if (count < 2 || (st->nb_frames > 0 && count != st->nb_frames)) return true;  // no index of every picture
-  double fullness = BufferFullAtStart * size, previous = 0;
-  for (int i = 0; i < count; ++i) {
-    const AVIndexEntry *entry = avformat_index_get_entry(st, i);
-    const double time = double(entry->timestamp) * av_q2d(st->time_base);
-    if (i > 0) fullness = std::min(size, fullness + rate * (time - previous));
-    previous = time;
-    fullness -= 8.0 * entry->size;
-    if (fullness < 0) {
-      FMismatched = true;
-      return false;
+  if (video < 0) return {};
+  for (unsigned i = 0; i < in->nb_streams; ++i)
+    if (int(i) != video) in->streams[i]->discard = AVDISCARD_ALL;
+  const AVRational tb = in->streams[video]->time_base;
+  std::vector<TPicture> pictures;
+  std::vector<double> times;
+  ff::Packet packet = ff::NewPacket();
+  while (av_read_frame(in.get(), packet.get()) >= 0) {
+    const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (packet->stream_index == video && ts != AV_NOPTS_VALUE) {
+      pictures.push_back({0, 8.0 * packet->size});
+      times.push_back(double(ts) * av_q2d(tb));
     }
+    av_packet_unref(packet.get());
+  }
+  std::sort(times.begin(), times.end());
+  for (size_t i = 0; i < pictures.size(); ++i) pictures[i].DecodeTime = times[i];
+  return pictures;
+}
+
+// Whether the buffer, filled at `rate` up to `size` from BufferFullAtStart,
+// holds every picture at its decoding time.
+bool BufferHolds(const std::vector<TPicture> &pictures, double rate, double size) {
+  double fullness = BufferFullAtStart * size;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (i > 0) fullness = std::min(size, fullness + rate * (pictures[i].DecodeTime - pictures[i - 1].DecodeTime));
+    fullness -= pictures[i].Bits;
+    if (fullness < 0) return false;
   }
   return true;
+}
+}  // namespace
+
+bool ff::KeepsDecoderBuffer(const QString &file, double rateBits, double bufferBits) {
+  if (rateBits <= 0 || bufferBits <= 0) return true;
+  const std::vector<TPicture> pictures = PicturesInDecodingOrder(file);
+  return pictures.size() < 2 || BufferHolds(pictures, rateBits, bufferBits);  // nothing to measure by, or measured
+}
+
+bool TPieceSet::KeepsBuffer(const QString &file) {
+  const double rate = double(OptionNumber(FTask.FPlan.VideoOptions, "maxrate"));
+  const double size = double(OptionNumber(FTask.FPlan.VideoOptions, "bufsize"));
+  if (ff::KeepsDecoderBuffer(file, rate, size)) return true;
+  FMismatched = true;
+  return false;
 }
 
 // The piece's packets, their timestamps moved to follow the piece before:

@@ -26,6 +26,15 @@
 
 class TEncodeTask;
 
+namespace ff {
+// Whether the picture stream of a written file keeps to a decoder's buffer
+// of bufferBits filled at most at rateBits a second, nine tenths full at the
+// start as x264 assumes, never emptier than a picture needs. Measured from
+// the packets the file holds (sizes, and times in decoding order), whatever
+// its container; true without a limit or without pictures to measure.
+bool KeepsDecoderBuffer(const QString &file, double rateBits, double bufferBits);
+}  // namespace ff
+
 class TPieceSet {
  public:
   // The pieces the task is to be cut into, started; null when the task
@@ -47,9 +56,8 @@ class TPieceSet {
   // the error of a piece that failed.
   bool Join(AVFormatContext *out, AVStream *video, AVRational timeBase, int64_t lastPts, std::mutex &muxLock);
   // Whether the joined picture stream of the finished file keeps to the
-  // decoder's buffer of its rate limit (the level's): filled at most at the
-  // limit, nine tenths full at the start as x264 assumes, never emptier than
-  // a picture needs. Marks the pieces mismatched when it does not.
+  // decoder's buffer of its rate limit (the level's), by KeepsDecoderBuffer.
+  // Marks the pieces mismatched when it does not.
   bool KeepsBuffer(const QString &file);
   // The pieces' streams could not be joined (their global headers or
   // timestamps differ): the task is to be converted again in one piece.

@@ -11,7 +11,10 @@ TFFAdmission &TFFAdmission::Shared() {
 }
 
 uint64_t TFFAdmission::Ask(const void *owner, TEstimate estimate, TStart start, int maxPieces) {
-  if (FMeasureAtStart && FRunning.empty() && FWaiting.empty()) FBudget = ffbudget::Measure();
+  if (FRunning.empty() && FWaiting.empty()) {  // a new batch
+    if (FMeasureAtStart) FBudget = ffbudget::Measure();
+    FEnded = 0;
+  }
   TEntry entry;
   entry.Ticket = FNextTicket++;
   entry.Owner = owner;
@@ -36,17 +39,75 @@ bool TFFAdmission::Fits(int64_t bytes) const {
   return FBudget.MemoryBytes <= 0 || MemoryInUse() + bytes <= FBudget.MemoryBytes;
 }
 
-// How many tasks will run together once this one starts: those running and
-// those free to start, as far as the cores and the memory left allow.
-int TFFAdmission::ThreadsFor(const TEntry &entry, int waitingFree) const {
-  if (FBudget.Cores <= 0) return 0;
-  int sharing = std::min(RunningPieces() + waitingFree + FExpected, FBudget.Cores);
+// The tasks that share the cores with this one for most of its life: the
+// running ones and those still to start after it (`behind`), as many as the
+// cores and the memory left allow. A task of the batch's tail, started after
+// others ended, outlives the tasks started before it: it shares the cores
+// only with the tail's other tasks and those behind it, and takes up the
+// cores the earlier ones leave idle with more threads or pieces.
+TFFAdmission::TShare TFFAdmission::ShareFor(const TEntry &entry, int behind) const {
+  TShare share;
+  const int together = std::min(RunningPieces() + 1 + behind, std::max(1, FBudget.Cores));
+  const int inTail = TailPieces() + 1 + behind + FLater;
+  share.Tail = FEnded > 0 && inTail < together;
+  share.Sharing = share.Tail ? inTail : together;
+  share.Others = (share.Tail ? TailPieces() : RunningPieces()) + behind;
   if (FBudget.MemoryBytes > 0) {
     const int64_t one = std::max<int64_t>(1, entry.Estimate(1, 1));
     const int64_t left = std::max<int64_t>(0, FBudget.MemoryBytes - MemoryInUse());
-    sharing = std::min<int64_t>(sharing, RunningPieces() + std::max<int64_t>(1, left / one));
+    share.Sharing = int(std::min<int64_t>(share.Sharing, share.Others - behind + std::max<int64_t>(1, left / one)));
   }
-  return ffbudget::ThreadsPerTask(FBudget.Cores, sharing);
+  return share;
+}
+
+int64_t TFFAdmission::BytesWith(const TEntry &entry, int share) const {
+  const int libraries = ffbudget::LibraryThreads(FBudget.Cores);
+  return entry.Estimate(share > 0 ? ffbudget::DecoderThreads(share) : libraries,
+                        share > 0 ? ffbudget::EncoderThreads(share) : libraries);
+}
+
+// Threads, pieces and memory of a task about to start with `behind` tasks
+// still to start after it.
+TFFAdmission::TStartPlan TFFAdmission::PlanStart(const TEntry &entry, int behind) const {
+  const TShare share = ShareFor(entry, behind);
+  TStartPlan plan;
+  plan.Tail = share.Tail;
+  plan.Threads = FBudget.Cores > 0 ? ffbudget::ThreadsPerTask(FBudget.Cores, share.Sharing) : 0;
+  // Cores the others leave idle go to this task's pieces.
+  int pieces = ffbudget::PiecesPerTask(FBudget.Cores, share.Others, entry.MaxPieces);
+  if (FBudget.Tasks > 0) pieces = std::max(1, std::min(pieces, FBudget.Tasks - share.Others));  // each piece opens its files
+  for (; pieces > 1; --pieces) {
+    const int each = ffbudget::ThreadsPerTask(FBudget.Cores, share.Others + pieces);
+    if (Fits(BytesWith(entry, each) * pieces)) {
+      plan.Threads = each;
+      break;
+    }
+  }
+  plan.Pieces = pieces;
+  plan.Bytes = BytesWith(entry, plan.Threads) * pieces;
+  // Beside running tasks a share that does not fit falls back to that of a
+  // task among all, then to one thread, rather than wait.
+  if (plan.Pieces == 1 && !FRunning.empty() && !Fits(plan.Bytes)) {
+    const int among = ffbudget::ThreadsPerTask(FBudget.Cores, std::min(RunningPieces() + 1 + behind, FBudget.Cores));
+    for (int threads : {among, 1}) {
+      if (threads == 0 || (plan.Threads != 0 && threads >= plan.Threads)) continue;
+      plan.Threads = threads;
+      plan.Bytes = BytesWith(entry, threads);
+      if (Fits(plan.Bytes)) break;
+    }
+  }
+  return plan;
+}
+
+// Whether a task may start beside the running ones: cores (a few over them
+// for a batch only a little larger), open files and memory left.
+bool TFFAdmission::MayStart(const TStartPlan &plan, int waitingFree) const {
+  if (FRunning.empty()) return true;  // a task alone always starts
+  const int running = RunningPieces();
+  const int batch = running + waitingFree + FExpected + FLater;
+  if (FBudget.Cores > 0 && running >= ffbudget::TasksAtOnce(FBudget.Cores, batch)) return false;
+  if (FBudget.Tasks > 0 && running >= FBudget.Tasks) return false;  // no file handles left for another
+  return Fits(plan.Bytes);  // else it waits for room; later ones wait behind it
 }
 
 void TFFAdmission::Admit() {
@@ -56,43 +117,23 @@ void TFFAdmission::Admit() {
     const auto next = std::find_if(FWaiting.begin(), FWaiting.end(), [this](const TEntry &e) { return !IsHeld(e.Owner); });
     if (next == FWaiting.end()) break;
     const int waitingFree = int(std::count_if(FWaiting.begin(), FWaiting.end(), [this](const TEntry &e) { return !IsHeld(e.Owner); }));
-    int threads = ThreadsFor(*next, waitingFree);
-    auto bytesWith = [&](int share) {
-      const int auto_ = ffbudget::LibraryThreads(FBudget.Cores);
-      return next->Estimate(share > 0 ? ffbudget::DecoderThreads(share) : auto_,
-                            share > 0 ? ffbudget::EncoderThreads(share) : auto_);
-    };
-    // Cores the others leave idle go to this task's pieces.
-    const int others = RunningPieces() + waitingFree - 1 + FExpected;
-    int pieces = ffbudget::PiecesPerTask(FBudget.Cores, others, next->MaxPieces);
-    if (FBudget.Tasks > 0) pieces = std::max(1, std::min(pieces, FBudget.Tasks - others));  // each piece opens its files
-    for (; pieces > 1; --pieces) {
-      const int share = ffbudget::ThreadsPerTask(FBudget.Cores, others + pieces);
-      if (Fits(bytesWith(share) * pieces)) {
-        threads = share;
-        break;
-      }
-    }
-    int64_t bytes = bytesWith(threads) * pieces;
-    if (!FRunning.empty()) {
-      if (FBudget.Cores > 0 && RunningPieces() >= FBudget.Cores) break;
-      if (FBudget.Tasks > 0 && RunningPieces() >= FBudget.Tasks) break;   // no file handles left for another
-      if (!Fits(bytes) && threads != 1) bytes = bytesWith(threads = 1);
-      if (!Fits(bytes)) break;  // it waits for room; later ones wait behind it
-    }
+    const TStartPlan plan = PlanStart(*next, waitingFree - 1 + FExpected);
+    if (!MayStart(plan, waitingFree)) break;
     TEntry entry = std::move(*next);
     FWaiting.erase(next);
-    entry.Bytes = bytes;
-    entry.Pieces = pieces;
+    entry.Bytes = plan.Bytes;
+    entry.Pieces = plan.Pieces;
+    entry.Tail = plan.Tail;
     const TStart start = entry.Start;
     FRunning.push_back(std::move(entry));
-    if (start) start(threads);
+    if (start) start(plan.Threads);
   }
   FAdmitting = false;
 }
 
 void TFFAdmission::Drop(uint64_t ticket) {
   auto match = [ticket](const TEntry &e) { return e.Ticket == ticket; };
+  if (std::any_of(FRunning.begin(), FRunning.end(), match)) ++FEnded;
   FWaiting.erase(std::remove_if(FWaiting.begin(), FWaiting.end(), match), FWaiting.end());
   FRunning.erase(std::remove_if(FRunning.begin(), FRunning.end(), match), FRunning.end());
   Admit();  // also when a waiting one blocked those behind it
@@ -104,12 +145,22 @@ void TFFAdmission::Hold(const void *owner, bool held) {
   else Admit();
 }
 
-void TFFAdmission::ExpectMore(int tasks) { FExpected = std::max(0, tasks); }
+void TFFAdmission::ExpectMore(int tasks, int later) {
+  FExpected = std::max(0, tasks);
+  FLater = FExpected > 0 || later > 0 ? std::max(0, later) : 0;
+}
 
 // A task in pieces takes the cores of as many tasks.
 int TFFAdmission::RunningPieces() const {
   int pieces = 0;
   for (const TEntry &entry : FRunning) pieces += entry.Pieces;
+  return pieces;
+}
+
+int TFFAdmission::TailPieces() const {
+  int pieces = 0;
+  for (const TEntry &entry : FRunning)
+    if (entry.Tail) pieces += entry.Pieces;
   return pieces;
 }
 

@@ -2,8 +2,12 @@
 // Admission of conversion tasks against a budget of memory and cores: tasks
 // ask in order and start, strictly in that order, while the running ones
 // leave room; the rest wait and start as others end. A task alone always
-// starts, however large. Each task is given its thread count when it starts,
-// from the cores and the tasks that run alongside it.
+// starts, however large. One task runs a core, or a few more than the cores
+// when the batch is only that much larger (ffbudget::TasksAtOnce). Each
+// task is given its thread count (and its pieces) when it starts, from the
+// cores and the tasks that run alongside it; a task of the batch's tail,
+// started after others ended, counts only the tasks that will outlive the
+// running ones, so the cores they leave go to its threads or pieces.
 //
 // One admission serves the whole process by default (Shared), so that every
 // encoder of the process draws from the same memory; an encoder may be given
@@ -44,8 +48,10 @@ class TFFAdmission {
   // Tasks of a held owner do not start (a paused run); they keep their place.
   void Hold(const void *owner, bool held);
   // A caller that hands over tasks one at a time says how many more will
-  // follow soon, so that the first ones do not take every core; 0 clears it.
-  void ExpectMore(int tasks);
+  // follow soon, so that the first ones do not take every core, and how many
+  // will follow later, as running ones end, so that the batch's tail is
+  // known; 0 clears both.
+  void ExpectMore(int tasks, int later = 0);
 
   bool IsWaiting(uint64_t ticket) const;
   int Running() const { return int(FRunning.size()); }
@@ -61,11 +67,26 @@ class TFFAdmission {
     TStart Start;
     int64_t Bytes = 0;  // while running
     int MaxPieces = 1, Pieces = 1;
+    bool Tail = false;  // started after others of its batch ended
+  };
+  struct TShare {
+    int Sharing = 1;  // tasks (pieces) sharing the cores with it, itself included
+    int Others = 0;   // of them the others, for its pieces
+    bool Tail = false;
+  };
+  struct TStartPlan {
+    int Threads = 0, Pieces = 1;
+    int64_t Bytes = 0;
+    bool Tail = false;
   };
   bool IsHeld(const void *owner) const;
   int RunningPieces() const;
+  int TailPieces() const;
   bool Fits(int64_t bytes) const;
-  int ThreadsFor(const TEntry &entry, int waitingFree) const;
+  int64_t BytesWith(const TEntry &entry, int share) const;
+  TShare ShareFor(const TEntry &entry, int behind) const;
+  TStartPlan PlanStart(const TEntry &entry, int behind) const;
+  bool MayStart(const TStartPlan &plan, int waitingFree) const;
 
   TFFBudget FBudget;
   bool FMeasureAtStart;
@@ -73,6 +94,7 @@ class TFFAdmission {
   std::vector<TEntry> FWaiting;   // in the order of asking
   std::vector<TEntry> FRunning;
   std::vector<const void *> FHeld;
-  int FExpected = 0;
+  int FExpected = 0, FLater = 0;
+  int FEnded = 0;  // running tasks of this batch that ended
   bool FAdmitting = false;
 };

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #ifdef Q_OS_LINUX
-#include <limits>
 #include <sched.h>
 #include <sys/resource.h>
 #endif
@@ -224,6 +224,13 @@ TFFBudget Measure(const QString &root) {
 int ThreadsPerTask(int cores, int sharing) {
   if (cores <= 0 || sharing <= 1) return 0;
   return std::max(1, (3 * cores + sharing) / (2 * sharing));
+}
+
+int OverCores(int cores) { return std::max(0, cores / 8); }
+
+int TasksAtOnce(int cores, int tasks) {
+  if (cores <= 0) return std::numeric_limits<int>::max();
+  return tasks > cores && tasks <= cores + OverCores(cores) ? tasks : cores;
 }
 
 int PiecesPerTask(int cores, int others, int maxPieces) {

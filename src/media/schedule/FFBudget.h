@@ -79,6 +79,13 @@ int OnlineCores();  // the cores this process may be scheduled on
 // limit, else about one and a half per core among them, as the libraries
 // choose for one task.
 int ThreadsPerTask(int cores, int sharing);
+// Tasks that may run at once on `cores` when `tasks` are to run in all: one
+// a core, or every one of them when they are only a few more than the cores
+// (OverCores, one for every eight cores): sixteen files on fifteen cores
+// run together rather than as fifteen and then one alone. On fewer cores
+// the last one takes the cores as the batch's tail. 0 cores: no limit.
+int OverCores(int cores);
+int TasksAtOnce(int cores, int tasks);
 // Pieces a task's picture is cut into when `others` tasks run beside it on
 // `cores`: one per CoresPerPiece of the cores the others leave idle, at most
 // maxPieces, 1 when no more than one piece's cores are idle.
