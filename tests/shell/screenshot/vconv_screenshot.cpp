@@ -5,6 +5,7 @@
 #include "FRMVideoItem.h"
 #include "FRMVideoList.h"
 #include "UnitApplication.h"
+#include "UnitLanguage.h"
 #include "UnitPfDataAdapter.h"
 
 #include <QApplication>
@@ -36,17 +37,22 @@ TProfile *FirstProfile() {
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png MEDIA...\n", argv[0]);
+  QString error;
+  if (!TVConvApplication::ChooseLanguage(app.arguments(), error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 2;
+  }
+  const QStringList args = UnitLanguage::WithoutLanguageArguments(app.arguments());
+  if (args.size() < 3) {
+    std::fprintf(stderr, "usage: %s [--lang en|zh] OUTPUT.png MEDIA...\n", argv[0]);
     return 2;
   }
   app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-  TVConvApplication::LoadQtTranslations();
   QFile skin(QDir::currentPath() + QStringLiteral("/Skin/Snow Leopard.qss"));
   if (skin.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(skin.readAll()));
 
   QStringList files;
-  for (int i = 2; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
+  for (int i = 2; i < args.size(); ++i) files << args[i];
 
   TMainApp window;
   window.show();
@@ -65,10 +71,10 @@ int main(int argc, char **argv) {
     }
   }
   Settle(1500);
-  const QString out = QString::fromLocal8Bit(argv[1]);
+  const QString out = args[1];
   QDir().mkpath(QFileInfo(out).absolutePath());
   const bool saved = window.grab().save(out, "PNG");
-  std::fprintf(stderr, "%s %s (%d rows)\n", saved ? "saved" : "could not save", argv[1], list->RowCount());
+  std::fprintf(stderr, "%s %s (%d rows)\n", saved ? "saved" : "could not save", qPrintable(out), list->RowCount());
   window.ExitProgram();
   return saved ? 0 : 1;
 }
