@@ -258,16 +258,24 @@ void TestCatalogLoader::h264Element_data() {
   QTest::newRow("letter case kept") << "<h264 profile=\"Main\"/>" << "" << "Main" << "";
 }
 
+namespace {
+// The base catalog with elements added to the codec file of entry "V" and to the entry itself.
+TFiles WithCodecElements(const QString &inCodecFile, const QString &inEntry) {
+  TFiles files = BaseCatalog();
+  Replace(files, "vcodec/v.xml", "<pass></pass>", "<pass></pass>" + inCodecFile);
+  Replace(files, "profiles/a1.xml", "<entry href=\"vcodec\\v.xml\" name=\"V\"/>",
+          "<entry href=\"vcodec\\v.xml\" name=\"V\">" + inEntry + "</entry>");
+  return files;
+}
+
+}  // namespace
+
 void TestCatalogLoader::h264Element() {
   QFETCH(QString, inCodecFile);
   QFETCH(QString, inEntry);
   QFETCH(QString, profile);
   QFETCH(QString, level);
-  TFiles files = BaseCatalog();
-  Replace(files, "vcodec/v.xml", "<pass></pass>", "<pass></pass>" + inCodecFile);
-  Replace(files, "profiles/a1.xml", "<entry href=\"vcodec\\v.xml\" name=\"V\"/>",
-          "<entry href=\"vcodec\\v.xml\" name=\"V\">" + inEntry + "</entry>");
-  TLoad c(files);
+  TLoad c(WithCodecElements(inCodecFile, inEntry));
   QVERIFY2(c.Ok, qPrintable(c.Service.LastErrorText));
   QCOMPARE(c.V().H264Profile, profile);
   QCOMPARE(c.V().H264Level, level);
@@ -289,11 +297,7 @@ void TestCatalogLoader::pixelFormatElement_data() {
 void TestCatalogLoader::pixelFormatElement() {
   QFETCH(QString, inCodecFile);
   QFETCH(QString, inEntry);
-  TFiles files = BaseCatalog();
-  Replace(files, "vcodec/v.xml", "<pass></pass>", "<pass></pass>" + inCodecFile);
-  Replace(files, "profiles/a1.xml", "<entry href=\"vcodec\\v.xml\" name=\"V\"/>",
-          "<entry href=\"vcodec\\v.xml\" name=\"V\">" + inEntry + "</entry>");
-  TLoad c(files);
+  TLoad c(WithCodecElements(inCodecFile, inEntry));
   QVERIFY2(c.Ok, qPrintable(c.Service.LastErrorText));
   QTEST(c.V().PixelFormat, "pixelFormat");
 }
